@@ -1,0 +1,40 @@
+// corvane: the command-line tool for the boot configuration, the zone files
+// and the service, for scripts and for servers without a display.
+#include "arguments.h"
+#include "commands.h"
+
+#include <iostream>
+#include <map>
+
+namespace {
+
+const char* const kUsage =
+    "usage: corvane COMMAND [ARGS]\n"
+    "\n"
+    "commands:\n"
+    "  zone check FILE --origin NAME              load a zone file and report\n"
+    "  zone normalize FILE --origin NAME --out F  load a zone file and write it back\n"
+    "  check [--root DIR]                         load the boot file and every zone\n"
+    "  init [--root DIR]                          create a machine root from the demo root\n"
+    "  save [--beginner] [--root DIR]             save the configuration as an Apply does\n"
+    "  service COMMAND [--root DIR]               drive the DNS service\n";
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::map<std::string, int (*)(const Words&)> commands = {
+        {"zone", RunZoneCommand},       {"check", RunCheckCommand}, {"init", RunInitCommand},
+        {"save", RunSaveCommand},       {"service", RunServiceCommand},
+    };
+    Words words(argv + 1, argv + argc);
+    if (words.empty())
+        return UsageError("no command given");
+    if (words[0] == "--help" || words[0] == "-h") {
+        std::cout << kUsage;
+        return 0;
+    }
+    auto command = commands.find(words[0]);
+    if (command == commands.end())
+        return UsageError("unknown command '" + words[0] + "'");
+    return command->second(Words(words.begin() + 1, words.end()));
+}

@@ -1,0 +1,34 @@
+// Replacing a file whole. The content is written to a temporary file in the
+// target's directory (or the given temporary path), flushed to disk, and
+// renamed over the target, so that the target is always either the old file or
+// the new one. A replaced file keeps its mode; a new one gets 0644, or 0600 for
+// secrets.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class FileMode { Public, Secret };
+
+struct WriteResult {
+    bool ok = false;
+    int error = 0;            // errno of the failed step
+    bool createFailed = false; // the temporary file could not be created
+};
+
+// Writes `content` to `tempPath`, then renames it onto `target`. On any failure
+// the temporary file is removed and the target is untouched.
+WriteResult WriteFileAtomically(const std::string& target, const std::string& tempPath,
+                                std::string_view content, FileMode mode = FileMode::Public);
+
+// A fault-injection seam for tests: the n-th operation of a kind (counted from
+// 1 across all atomic writes since the last reset) fails with `error`.
+enum class FileOperation { Create, Write, Flush, Close, Rename };
+void FailFileOperationForTesting(FileOperation operation, int nth, int error);
+void ResetFileFaultsForTesting();
+// How many operations of a kind ran since the last reset (to enumerate faults).
+int CountFileOperationsForTesting(FileOperation operation);
+
+} // namespace platform

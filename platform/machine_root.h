@@ -1,0 +1,27 @@
+// The machine root that stands for %SystemRoot%. The tools take --root DIR;
+// without it $SystemRoot, then $CORVANE_ROOT, then a per-user root that is made
+// from the demo root on first use.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// Resolves the root (absolute), creates the per-user root when that is the one
+// chosen and it does not exist, and sets SystemRoot to it. Answers nothing
+// (with `error` set to a one-line reason) when the root cannot be made.
+std::optional<std::string> SelectMachineRoot(const std::optional<std::string>& rootArgument,
+                                             std::string& error);
+
+// Copies the demo root into `directory`, which must be missing or empty; fills
+// the TCP/IP key with this machine's host name and domain.
+bool CreateMachineRoot(const std::string& directory, std::string& error);
+
+// The demo root shipped with the project (data/demo-root).
+std::string DemoRootDirectory();
+
+// The boot file of the current root.
+inline constexpr const char* kBootFilePath = "%SystemRoot%/system32/drivers/etc/named.boot";
+
+} // namespace platform
