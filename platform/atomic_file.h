@@ -14,12 +14,14 @@ enum class FileMode { Public, Secret };
 
 struct WriteResult {
     bool ok = false;
-    int error = 0;            // errno of the failed step
+    int error = 0;             // errno of the failed step
     bool createFailed = false; // the temporary file could not be created
 };
 
-// Writes `content` to `tempPath`, then renames it onto `target`. On any failure
-// the temporary file is removed and the target is untouched.
+// Writes `content` to `tempPath`, then renames it onto `target`. An empty
+// `tempPath` means a fresh unique name beside the target. On any failure the
+// temporary file is removed and the target is untouched. A secret is always
+// written 0600, even over a file that allowed more.
 WriteResult WriteFileAtomically(const std::string& target, const std::string& tempPath,
                                 std::string_view content, FileMode mode = FileMode::Public);
 

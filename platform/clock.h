@@ -15,7 +15,8 @@ std::string UtcDateDigits();
 // as written in file headers.
 std::string LocalDateTimeText();
 
-// Fixes the clock at `now` for tests; nothing restores the real clock.
+// Fixes the clock at `now` for tests; nothing (std::nullopt) restores the real
+// clock.
 void SetClockForTesting(std::optional<std::time_t> now);
 
 } // namespace platform

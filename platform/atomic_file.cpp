@@ -1,0 +1,181 @@
+#include "platform/atomic_file.h"
+
+#include "platform/file_system.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+struct FaultSeam {
+    std::mutex mutex;
+    std::array<int, 5> counts{};
+    FileOperation failing = FileOperation::Create;
+    int failingNth = 0; // 0: no fault armed
+    int failingError = 0;
+};
+
+FaultSeam& Seam() {
+    static FaultSeam seam;
+    return seam;
+}
+
+// Counts one operation and answers the errno it must fail with, or 0.
+int InjectedFault(FileOperation operation) {
+    FaultSeam& seam = Seam();
+    const std::lock_guard lock(seam.mutex);
+    const int count = ++seam.counts[static_cast<std::size_t>(operation)];
+    if (seam.failingNth == 0 || seam.failing != operation || seam.failingNth != count) {
+        return 0;
+    }
+    return seam.failingError;
+}
+
+// Runs one step through the seam: answers 0 or the errno of the failure.
+template <typename Step> int Run(FileOperation operation, Step step) {
+    if (const int fault = InjectedFault(operation)) {
+        return fault;
+    }
+    return step() ? 0 : errno;
+}
+
+mode_t ModeFor(const std::string& target, FileMode mode) {
+    // A secret stays readable by its owner only, whatever the old file allowed.
+    if (mode == FileMode::Secret) {
+        return 0600;
+    }
+    struct stat status {};
+    if (::stat(target.c_str(), &status) == 0) {
+        return status.st_mode & 07777;
+    }
+    return 0644;
+}
+
+// Opens the temporary file; answers the descriptor or -1 with errno set.
+int CreateTemporary(const std::string& target, std::string& tempPath) {
+    if (!tempPath.empty()) {
+        return ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+                      0600);
+    }
+    const std::size_t slash = target.rfind('/');
+    const std::string directory = slash == std::string::npos ? "." : target.substr(0, slash);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    tempPath = directory + "/." + base + ".XXXXXX";
+    const int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
+    if (fd < 0) {
+        tempPath.clear();
+    }
+    return fd;
+}
+
+bool WriteAll(int fd, std::string_view content) {
+    while (!content.empty()) {
+        ssize_t written = 0;
+        const int error = Run(FileOperation::Write, [&] {
+            do {
+                written = ::write(fd, content.data(), content.size());
+            } while (written < 0 && errno == EINTR);
+            return written >= 0;
+        });
+        if (error != 0) {
+            errno = error;
+            return false;
+        }
+        content.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Makes the rename itself durable; the target is already the new file, so a
+// failure here cannot be undone and is not reported.
+void SyncDirectoryOf(const std::string& target) {
+    const std::string directory = DirectoryOf(target);
+    const int fd =
+        ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+WriteResult Failed(int error, bool createFailed = false) {
+    return WriteResult{false, error, createFailed};
+}
+
+} // namespace
+
+WriteResult WriteFileAtomically(const std::string& target, const std::string& tempPath,
+                                std::string_view content, FileMode mode) {
+    std::string temporary = tempPath;
+    int fd = -1;
+    if (const int error = Run(FileOperation::Create, [&] {
+            fd = CreateTemporary(target, temporary);
+            return fd >= 0;
+        })) {
+        return Failed(error, true);
+    }
+    const auto abandon = [&](int error) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        ::unlink(temporary.c_str());
+        return Failed(error);
+    };
+    if (::fchmod(fd, ModeFor(target, mode)) != 0) {
+        return abandon(errno);
+    }
+    if (!WriteAll(fd, content)) {
+        return abandon(errno);
+    }
+    if (const int error = Run(FileOperation::Flush, [&] { return ::fsync(fd) == 0; })) {
+        return abandon(error);
+    }
+    const int closing = fd;
+    fd = -1;
+    bool closed = false;
+    if (const int error = Run(FileOperation::Close, [&] {
+            closed = true;
+            return ::close(closing) == 0;
+        })) {
+        if (!closed) {
+            ::close(closing);
+        }
+        return abandon(error);
+    }
+    if (const int error = Run(FileOperation::Rename,
+                              [&] { return ::rename(temporary.c_str(), target.c_str()) == 0; })) {
+        return abandon(error);
+    }
+    SyncDirectoryOf(target);
+    return WriteResult{true, 0, false};
+}
+
+void FailFileOperationForTesting(FileOperation operation, int nth, int error) {
+    FaultSeam& seam = Seam();
+    const std::lock_guard lock(seam.mutex);
+    seam.failing = operation;
+    seam.failingNth = nth;
+    seam.failingError = error;
+}
+
+void ResetFileFaultsForTesting() {
+    FaultSeam& seam = Seam();
+    const std::lock_guard lock(seam.mutex);
+    seam.counts = {};
+    seam.failingNth = 0;
+}
+
+int CountFileOperationsForTesting(FileOperation operation) {
+    FaultSeam& seam = Seam();
+    const std::lock_guard lock(seam.mutex);
+    return seam.counts[static_cast<std::size_t>(operation)];
+}
+
+} // namespace platform

@@ -1,0 +1,139 @@
+#include "platform/atomic_file.h"
+#include "test_support.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+using platform::FileMode;
+using platform::FileOperation;
+using platform::WriteFileAtomically;
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+mode_t ModeOf(const std::string& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 07777;
+}
+
+std::vector<std::string> Entries(const std::string& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class AtomicFile : public ::testing::Test {
+protected:
+    void SetUp() override { platform::ResetFileFaultsForTesting(); }
+    void TearDown() override { platform::ResetFileFaultsForTesting(); }
+    TempDir dir;
+};
+
+TEST_F(AtomicFile, WritesANewFileReadableByAll) {
+    const mode_t oldMask = ::umask(077);
+    const auto result = WriteFileAtomically(dir.file("named.boot"), dir.file("named.tmp"), "new\n");
+    ::umask(oldMask);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(ReadFile(dir.file("named.boot")), "new\n");
+    EXPECT_EQ(ModeOf(dir.file("named.boot")), 0644u);
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"named.boot"});
+}
+
+TEST_F(AtomicFile, ReplacedFileKeepsItsMode) {
+    WriteFile(dir.file("zone.dns"), "old");
+    ASSERT_EQ(::chmod(dir.file("zone.dns").c_str(), 0640), 0);
+    ASSERT_TRUE(WriteFileAtomically(dir.file("zone.dns"), "", "new").ok);
+    EXPECT_EQ(ReadFile(dir.file("zone.dns")), "new");
+    EXPECT_EQ(ModeOf(dir.file("zone.dns")), 0640u);
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"zone.dns"});
+}
+
+TEST_F(AtomicFile, SecretsAreReadableByTheirOwnerOnly) {
+    ASSERT_TRUE(WriteFileAtomically(dir.file("new.key"), "", "k", FileMode::Secret).ok);
+    EXPECT_EQ(ModeOf(dir.file("new.key")), 0600u);
+    WriteFile(dir.file("old.key"), "k");
+    ASSERT_EQ(::chmod(dir.file("old.key").c_str(), 0644), 0);
+    ASSERT_TRUE(WriteFileAtomically(dir.file("old.key"), "", "k2", FileMode::Secret).ok);
+    EXPECT_EQ(ModeOf(dir.file("old.key")), 0600u);
+}
+
+TEST_F(AtomicFile, StaleTemporaryIsTruncated) {
+    WriteFile(dir.file("named.tmp"), std::string(1000, 'x'));
+    ASSERT_TRUE(WriteFileAtomically(dir.file("named.boot"), dir.file("named.tmp"), "short").ok);
+    EXPECT_EQ(ReadFile(dir.file("named.boot")), "short");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("named.tmp")));
+}
+
+TEST_F(AtomicFile, CreateFailureIsReported) {
+    const auto result =
+        WriteFileAtomically(dir.file("missing/named.boot"), dir.file("missing/named.tmp"), "x");
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.createFailed);
+    EXPECT_EQ(result.error, ENOENT);
+}
+
+TEST_F(AtomicFile, FailedRenameRemovesTheTemporary) {
+    std::filesystem::create_directory(dir.file("target"));
+    WriteFile(dir.file("target/inside"), "x");
+    const auto result = WriteFileAtomically(dir.file("target"), "", "x");
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.createFailed);
+    EXPECT_NE(result.error, 0);
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"target"});
+}
+
+// Every fault point of a write, enumerated from a clean run, leaves the old
+// file byte-identical and no temporary behind.
+TEST_F(AtomicFile, EveryFaultKeepsTheOldFile) {
+    const std::string old = "old content\r\nwith\0bytes";
+    const std::string content(300000, 'n');
+    WriteFile(dir.file("target"), old);
+    ASSERT_TRUE(WriteFileAtomically(dir.file("probe"), dir.file("probe.tmp"), content).ok);
+    std::filesystem::remove(dir.file("probe"));
+    std::vector<std::pair<FileOperation, int>> points;
+    for (const auto operation : {FileOperation::Create, FileOperation::Write, FileOperation::Flush,
+                                 FileOperation::Close, FileOperation::Rename}) {
+        const int count = platform::CountFileOperationsForTesting(operation);
+        ASSERT_GE(count, 1);
+        points.emplace_back(operation, count);
+    }
+    int faults = 0;
+    for (const auto& [operation, count] : points) {
+        for (int nth = 1; nth <= count; ++nth) {
+            platform::ResetFileFaultsForTesting();
+            platform::FailFileOperationForTesting(operation, nth, ENOSPC);
+            const auto result =
+                WriteFileAtomically(dir.file("target"), dir.file("target.tmp"), content);
+            EXPECT_FALSE(result.ok);
+            EXPECT_EQ(result.error, ENOSPC);
+            EXPECT_EQ(result.createFailed, operation == FileOperation::Create);
+            EXPECT_EQ(ReadFile(dir.file("target")), old);
+            EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"target"});
+            ++faults;
+        }
+    }
+    EXPECT_GE(faults, 5);
+    platform::ResetFileFaultsForTesting();
+    ASSERT_TRUE(WriteFileAtomically(dir.file("target"), dir.file("target.tmp"), content).ok);
+    EXPECT_EQ(ReadFile(dir.file("target")), content);
+}
+
+TEST_F(AtomicFile, FaultsCountAcrossWrites) {
+    platform::FailFileOperationForTesting(FileOperation::Rename, 2, EIO);
+    EXPECT_TRUE(WriteFileAtomically(dir.file("a"), "", "1").ok);
+    const auto second = WriteFileAtomically(dir.file("b"), "", "2");
+    EXPECT_FALSE(second.ok);
+    EXPECT_EQ(second.error, EIO);
+    EXPECT_TRUE(WriteFileAtomically(dir.file("c"), "", "3").ok);
+    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(platform::CountFileOperationsForTesting(FileOperation::Rename), 3);
+}
+
+} // namespace
