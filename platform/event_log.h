@@ -33,8 +33,8 @@ public:
     // Opens the log named kCorvaneEventLogName (null for any other name); the
     // file is found through the settings store of the current root.
     static std::unique_ptr<EventLog> Open(const std::string& logName);
-    // Opens the log kept in `path` (expanded already).
-    static std::unique_ptr<EventLog> OpenFile(const std::string& path);
+    // The log kept in `path` (expanded already).
+    explicit EventLog(std::string path);
 
     // The number of records; nothing when the file exists but cannot be read.
     // Only what was appended since the last call is read.
@@ -50,11 +50,13 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    explicit EventLog(std::string path);
     // Brings the line index up to date with the file; false when it cannot
-    // be read. `fd` receives the open file (-1 when it is missing).
+    // be read. `fd` receives the open file (-1 when it is missing), which the
+    // caller closes.
     bool update(int& fd);
     void clear();
+    std::uint32_t count() const;
+    std::optional<EventRecord> readAt(int fd, std::uint32_t number);
 
     std::string path_;
     dev_t device_ = 0;

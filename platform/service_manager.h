@@ -113,8 +113,8 @@ std::unique_ptr<ServiceHandle> OpenService(const ServiceManagerHandle* manager,
 bool StartService(const ServiceHandle* service);
 
 // Sends a control code. `status` (may be null) receives the current state
-// whenever the request learned it: on success, and when it failed because the
-// service is not active (SERVICE_STOPPED).
+// whenever the request learned it: on success, and also on a failure once the
+// state was known (SERVICE_STOPPED with ERROR_SERVICE_NOT_ACTIVE).
 bool ControlService(const ServiceHandle* service, std::uint32_t control, SERVICE_STATUS* status);
 
 // Why the last call of this thread failed (ERROR_SUCCESS after a success).
