@@ -27,12 +27,17 @@ public:
     // read or parsed.
     static std::unique_ptr<SettingsKey> Open(const std::string& keyPath,
                                              const std::string& storeFile = SettingsFilePath());
+    // Opens the key, first adding it (and creating the store file) when it is
+    // missing. Answers null when the file cannot be parsed or written.
+    static std::unique_ptr<SettingsKey> Create(const std::string& keyPath,
+                                               const std::string& storeFile = SettingsFilePath());
 
     // A dword value; nothing when absent or of another kind.
     std::optional<std::uint32_t> ReadDword(const std::string& name) const;
     // A string value; nothing when absent or of another kind.
     std::optional<std::string> ReadString(const std::string& name) const;
-    // Answers true when the change reached the file.
+    // Answers true when the change reached the file. A string holding a line
+    // end or a NUL cannot be stored and answers false.
     bool WriteDword(const std::string& name, std::uint32_t value);
     bool WriteString(const std::string& name, const std::string& value);
 
