@@ -17,6 +17,21 @@ std::optional<std::string> SelectMachineRoot(const std::optional<std::string>& r
 // Copies the demo root into `directory`, which must be missing or empty; fills
 // the TCP/IP key with this machine's host name and domain.
 bool CreateMachineRoot(const std::string& directory, std::string& error);
+// The same from another source tree. Nothing is left behind on failure.
+bool CreateMachineRoot(const std::string& directory, const std::string& sourceDirectory,
+                       std::string& error);
+
+// The TCP/IP names of a machine: the first label of its host name, and the rest
+// of it, else the domain of its resolver configuration (the last "domain" or
+// "search" line, its first name); either may be empty.
+struct MachineNames {
+    std::string hostname;
+    std::string domain;
+};
+MachineNames MachineNamesFrom(const std::string& hostName, const std::string& resolvConf);
+// This machine's names, from gethostname and /etc/resolv.conf; nothing is
+// looked up on the network.
+MachineNames ThisMachineNames();
 
 // The demo root shipped with the project (data/demo-root).
 std::string DemoRootDirectory();
