@@ -1,0 +1,165 @@
+// Runs our loaders and the real servers' tools on the same reference inputs and
+// prints wall time and peak memory of each (median of several runs), with our
+// figures as ratios to each peer's.
+//   run_bench INPUTS_DIR CORVANE_BENCH CORVANE [RUNS]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Job {
+    std::string name;
+    std::vector<std::string> argv;
+    std::string copyRootFrom; // copied afresh to copyRootTo before every run
+    std::string copyRootTo;
+};
+
+struct Figures {
+    double seconds = 0;
+    long peakKiB = 0;
+    bool ok = false;
+};
+
+std::optional<Figures> RunOnce(const Job& job) {
+    if (!job.copyRootFrom.empty()) {
+        std::filesystem::remove_all(job.copyRootTo);
+        std::filesystem::copy(job.copyRootFrom, job.copyRootTo,
+                              std::filesystem::copy_options::recursive);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child < 0)
+        return std::nullopt;
+    if (child == 0) {
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, STDIN_FILENO);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        std::vector<char*> argv;
+        for (const auto& word : job.argv)
+            argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child)
+        return std::nullopt;
+    const auto stop = std::chrono::steady_clock::now();
+    Figures figures;
+    figures.seconds = std::chrono::duration<double>(stop - start).count();
+    figures.peakKiB = usage.ru_maxrss;
+    figures.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return figures;
+}
+
+// The median run by time; peak memory is the median of the runs' peaks.
+std::optional<Figures> Measure(const Job& job, int runs) {
+    std::vector<Figures> all;
+    for (int i = 0; i < runs; ++i) {
+        auto figures = RunOnce(job);
+        if (!figures)
+            return std::nullopt;
+        all.push_back(*figures);
+    }
+    std::vector<double> seconds;
+    std::vector<long> peaks;
+    for (const auto& figures : all) {
+        seconds.push_back(figures.seconds);
+        peaks.push_back(figures.peakKiB);
+    }
+    std::sort(seconds.begin(), seconds.end());
+    std::sort(peaks.begin(), peaks.end());
+    Figures median{seconds[seconds.size() / 2], peaks[peaks.size() / 2], true};
+    for (const auto& figures : all)
+        median.ok = median.ok && figures.ok;
+    return median;
+}
+
+bool Installed(const std::string& program) {
+    if (program.find('/') != std::string::npos)
+        return access(program.c_str(), X_OK) == 0;
+    for (const char* directory : {"/usr/bin/", "/usr/sbin/", "/bin/", "/sbin/"})
+        if (access((directory + program).c_str(), X_OK) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: run_bench INPUTS_DIR CORVANE_BENCH CORVANE [RUNS]\n");
+        return 2;
+    }
+    const std::string in = argv[1], ours = argv[2], corvane = argv[3];
+    const int runs = argc > 4 ? std::max(3, std::atoi(argv[4])) : 3;
+    const std::string big = in + "/zone-1000000.db", small = in + "/zone-100000.db";
+    const std::string origin = "bench.example", out = in + "/out.db";
+    const std::string root = in + "/boot-100000", work = in + "/boot-work";
+    const std::vector<Job> jobs = {
+        {"corvane load 1M", {ours, "load", big, origin}, "", ""},
+        {"corvane load 100k", {ours, "load", small, origin}, "", ""},
+        {"corvane load+write 1M", {ours, "loadsave", big, origin, out}, "", ""},
+        {"corvane load+write 100k", {ours, "loadsave", small, origin, out}, "", ""},
+        {"corvane save --beginner 100k hosts", {corvane, "save", "--beginner", "--root", work},
+         root, work},
+        {"nsd-checkzone 1M", {"nsd-checkzone", origin, big}, "", ""},
+        {"named-checkzone 1M", {"named-checkzone", "-i", "local", origin, big}, "", ""},
+        {"named-compilezone 1M", {"named-compilezone", "-i", "local", "-o", out, origin, big}, "", ""},
+        {"ldns-read-zone 1M", {"ldns-read-zone", big}, "", ""},
+        {"kzonecheck 1M", {"kzonecheck", "-o", origin, big}, "", ""},
+        {"cat 1M", {"cat", big}, "", ""},
+    };
+    std::printf("%-36s %10s %12s %s\n", "what", "seconds", "peak MiB", "exit");
+    std::vector<std::pair<std::string, Figures>> results;
+    for (const auto& job : jobs) {
+        if (!Installed(job.argv[0])) {
+            std::printf("%-36s %10s\n", job.name.c_str(), "not installed");
+            continue;
+        }
+        const auto figures = Measure(job, runs);
+        if (!figures) {
+            std::printf("%-36s %10s\n", job.name.c_str(), "could not run");
+            continue;
+        }
+        std::printf("%-36s %10.3f %12.1f %s\n", job.name.c_str(), figures->seconds,
+                    figures->peakKiB / 1024.0, figures->ok ? "ok" : "FAILED");
+        results.emplace_back(job.name, *figures);
+    }
+    auto find = [&](const std::string& name) -> const Figures* {
+        for (const auto& [jobName, figures] : results)
+            if (jobName == name)
+                return &figures;
+        return nullptr;
+    };
+    std::printf("\n%-62s %8s %8s\n", "ratio (ours / theirs)", "time", "memory");
+    const std::vector<std::pair<std::string, std::string>> ratios = {
+        {"corvane load 1M", "nsd-checkzone 1M"},
+        {"corvane load 1M", "named-checkzone 1M"},
+        {"corvane load 1M", "ldns-read-zone 1M"},
+        {"corvane load 1M", "kzonecheck 1M"},
+        {"corvane load+write 1M", "named-compilezone 1M"},
+        {"corvane save --beginner 100k hosts", "corvane load+write 100k"},
+        {"corvane load 1M", "corvane load 100k"},
+    };
+    for (const auto& [mine, theirs] : ratios) {
+        const Figures* a = find(mine);
+        const Figures* b = find(theirs);
+        if (a == nullptr || b == nullptr || b->seconds <= 0 || b->peakKiB <= 0)
+            continue;
+        std::printf("%-62s %8.3f %8.3f\n", (mine + " / " + theirs).c_str(), a->seconds / b->seconds,
+                    static_cast<double>(a->peakKiB) / b->peakKiB);
+    }
+    return 0;
+}
