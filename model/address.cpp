@@ -1,0 +1,135 @@
+#include "model/address.h"
+
+#include <arpa/inet.h>
+#include <cctype>
+
+namespace {
+
+bool IsEndOfLastPart(unsigned char c) {
+    return c == '\0' || (c < 0x80 && (std::isspace(c) || std::ispunct(c)));
+}
+
+int DigitValue(unsigned char c, unsigned base) {
+    unsigned value;
+    if (c >= '0' && c <= '9')
+        value = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f')
+        value = c - 'a' + 10;
+    else if (base == 16 && c >= 'A' && c <= 'F')
+        value = c - 'A' + 10;
+    else
+        return -1;
+    return value < base ? static_cast<int>(value) : -2;
+}
+
+std::uint8_t Octet(std::uint32_t value, int index) {
+    return static_cast<std::uint8_t>(ntohl(value) >> (24 - 8 * index));
+}
+
+} // namespace
+
+std::optional<std::uint32_t> ParseDottedAddress(std::string_view text) {
+    std::uint32_t parts[4] = {0, 0, 0, 0};
+    int partCount = 0;
+    std::size_t position = 0;
+    auto at = [&](std::size_t i) -> unsigned char {
+        return i < text.size() ? static_cast<unsigned char>(text[i]) : '\0';
+    };
+    for (;;) {
+        unsigned base = 10;
+        if (at(position) == '0' && (at(position + 1) == 'x' || at(position + 1) == 'X')) {
+            base = 16;
+            position += 2;
+        } else if (at(position) == '0') {
+            base = 8;
+        }
+        std::uint32_t value = 0;
+        for (;;) {
+            const int digit = DigitValue(at(position), base);
+            if (digit == -2)
+                return std::nullopt; // 8 or 9 in an octal part
+            if (digit < 0)
+                break;
+            value = value * base + static_cast<std::uint32_t>(digit);
+            ++position;
+        }
+        parts[partCount++] = value;
+        if (at(position) != '.' || position >= text.size())
+            break;
+        if (value > 255 || partCount == 4)
+            return std::nullopt;
+        ++position;
+    }
+    if (!IsEndOfLastPart(at(position)))
+        return std::nullopt;
+    static const std::uint32_t kLastPartLimit[4] = {0xFFFFFFFFu, 0xFFFFFFu, 0xFFFFu, 0xFFu};
+    const std::uint32_t last = parts[partCount - 1];
+    if (last > kLastPartLimit[partCount - 1])
+        return std::nullopt;
+    std::uint32_t host = last;
+    for (int i = 0; i < partCount - 1; ++i)
+        host |= parts[i] << (24 - 8 * i);
+    return htonl(host);
+}
+
+std::string DottedForm(std::uint32_t value) {
+    std::string text;
+    for (int i = 0; i < 4; ++i) {
+        if (i != 0)
+            text += '.';
+        text += std::to_string(Octet(value, i));
+    }
+    return text;
+}
+
+bool Address::SetFromText(const std::string& text) {
+    const std::size_t amp = text.find('&');
+    const std::string addressPart = text.substr(0, amp);
+    if (amp != std::string::npos && amp + 1 < text.size())
+        SetMaskFromText(text.substr(amp + 1));
+    const auto value = ParseDottedAddress(addressPart);
+    if (!value)
+        return false;
+    addrText = addressPart;
+    addr = *value;
+    return true;
+}
+
+bool Address::SetMaskFromText(const std::string& text) {
+    const auto value = ParseDottedAddress(text);
+    if (!value)
+        return false;
+    maskText = text;
+    mask = *value;
+    return true;
+}
+
+void Address::SetValue(std::uint32_t value) {
+    addr = value;
+    addrText = DottedForm(value);
+}
+
+void Address::SetMaskValue(std::uint32_t value) {
+    mask = value;
+    maskText = DottedForm(value);
+}
+
+void Address::SetDefaultMask() {
+    const std::uint8_t first = Octet(addr, 0);
+    if (first <= 127)
+        SetMaskValue(htonl(0xFF000000u));
+    else if (first <= 191)
+        SetMaskValue(htonl(0xFFFF0000u));
+    else
+        SetMaskValue(htonl(0xFFFFFF00u));
+}
+
+int Address::Compare(const TLnk* a, const TLnk* b) const {
+    const std::uint32_t x = static_cast<const Address*>(a)->addr;
+    const std::uint32_t y = static_cast<const Address*>(b)->addr;
+    for (int i = 3; i >= 0; --i) {
+        if (Octet(x, i) != Octet(y, i))
+            return Octet(x, i) < Octet(y, i) ? -1 : 1;
+    }
+    return 0;
+}

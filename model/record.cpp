@@ -1,0 +1,172 @@
+#include "model/record.h"
+
+#include <arpa/inet.h>
+#include <cstring>
+
+namespace {
+
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Hands out the characters of a name with its labels in reverse order, as
+// ReverseLabels would spell it, without building the text.
+class ReversedNameCursor {
+public:
+    explicit ReversedNameCursor(std::string_view name) : name_(name) {
+        labelEnd_ = name.size();
+        labelStart_ = StartOfLabelEndingAt(labelEnd_);
+        position_ = labelStart_;
+    }
+
+    // The next character, or -1 at the end.
+    int Next() {
+        if (position_ < labelEnd_)
+            return static_cast<unsigned char>(name_[position_++]);
+        if (labelStart_ == 0)
+            return -1;
+        labelEnd_ = labelStart_ - 1;
+        labelStart_ = StartOfLabelEndingAt(labelEnd_);
+        position_ = labelStart_;
+        return '.';
+    }
+
+private:
+    std::size_t StartOfLabelEndingAt(std::size_t end) const {
+        const std::size_t dot = name_.substr(0, end).rfind('.');
+        return dot == std::string_view::npos ? 0 : dot + 1;
+    }
+
+    std::string_view name_;
+    std::size_t labelStart_ = 0;
+    std::size_t labelEnd_ = 0;
+    std::size_t position_ = 0;
+};
+
+// The address of an in-addr.arpa owner in host order, taken as signed: the
+// reversed name from its 14th character on, through the socket library's
+// conversion.
+std::int32_t PointerKey(std::string_view ownerName) {
+    ReversedNameCursor cursor(ownerName);
+    char text[64];
+    std::size_t length = 0;
+    for (int skipped = 0; skipped < 13; ++skipped) {
+        if (cursor.Next() < 0)
+            break;
+    }
+    for (int c = cursor.Next(); c >= 0 && length + 1 < sizeof text; c = cursor.Next())
+        text[length++] = static_cast<char>(c);
+    text[length] = '\0';
+    return static_cast<std::int32_t>(ntohl(inet_addr(text)));
+}
+
+int ApexKey(const CRR& record) {
+    return record.recordType == kTypeA ? record.recordType + 3 : record.recordType;
+}
+
+std::string_view WithoutLeadingDot(std::string_view origin) {
+    if (!origin.empty() && origin.front() == '.')
+        origin.remove_prefix(1);
+    return origin;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string MakeAbsolute(const std::string& name, const std::string& origin) {
+    const std::string_view base = WithoutLeadingDot(origin);
+    if (name == ".")
+        return std::string();
+    if (name == "@" || name.empty())
+        return std::string(base);
+    if (name.back() == '.')
+        return name.substr(0, name.size() - 1);
+    if (base.empty())
+        return name;
+    return name + "." + std::string(base);
+}
+
+std::string ReverseLabels(std::string_view name) {
+    std::string reversed;
+    reversed.reserve(name.size());
+    ReversedNameCursor cursor(name);
+    for (int c = cursor.Next(); c >= 0; c = cursor.Next())
+        reversed += static_cast<char>(c);
+    return reversed;
+}
+
+int CompareReversedNames(std::string_view a, std::string_view b) {
+    ReversedNameCursor x(a);
+    ReversedNameCursor y(b);
+    for (;;) {
+        const int cx = x.Next();
+        const int cy = y.Next();
+        if (cx < 0 || cy < 0) {
+            if (cx == cy)
+                return 0;
+            return cx < 0 ? -1 : 1;
+        }
+        const auto lx = static_cast<unsigned char>(LowerAscii(static_cast<char>(cx)));
+        const auto ly = static_cast<unsigned char>(LowerAscii(static_cast<char>(cy)));
+        if (lx != ly)
+            return lx < ly ? -1 : 1;
+    }
+}
+
+void CRR::QualifyOwner() {
+    ownerName = MakeAbsolute(ownerName, origin);
+}
+
+std::string CRR::GetClassName() const {
+    const RecordClassInfo* info = FindRecordClass(recordClass);
+    return info ? info->keyword : "";
+}
+
+std::string CRR::GetTypeName() const {
+    const RecordTypeInfo* info = FindRecordType(recordType);
+    return info ? info->keyword : "";
+}
+
+std::string CRR::GetRelativeOwner() const {
+    const std::string_view base = WithoutLeadingDot(origin);
+    const std::string_view owner = ownerName;
+    if (EqualNoCase(owner, base))
+        return "@";
+    if (base.empty())
+        return ownerName + ".";
+    if (owner.size() > base.size() + 1 && owner[owner.size() - base.size() - 1] == '.' &&
+        EqualNoCase(owner.substr(owner.size() - base.size()), base))
+        return std::string(owner.substr(0, owner.size() - base.size() - 1));
+    // Outside the zone: cutting the origin's length would name another host.
+    return ownerName + ".";
+}
+
+int CRR::Compare(const TLnk* first, const TLnk* second) const {
+    const CRR& a = *static_cast<const CRR*>(first);
+    const CRR& b = *static_cast<const CRR*>(second);
+    if (a.recordType == kTypePtr && b.recordType == kTypePtr) {
+        const std::int32_t x = PointerKey(a.ownerName);
+        const std::int32_t y = PointerKey(b.ownerName);
+        return x == y ? 0 : (x < y ? -1 : 1);
+    }
+    const int names = CompareReversedNames(a.ownerName, b.ownerName);
+    if (names != 0)
+        return names;
+    if (EqualNoCase(a.ownerName, WithoutLeadingDot(a.origin))) {
+        const int keyA = ApexKey(a);
+        const int keyB = ApexKey(b);
+        return keyA < keyB ? -1 : 1;
+    }
+    if (a.recordType == b.recordType)
+        return 0;
+    return a.recordType < b.recordType ? -1 : 1;
+}

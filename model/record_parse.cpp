@@ -1,0 +1,5 @@
+#include "model/record.h"
+
+int CRR::Parse(TextReader&) {
+    return 1;
+}

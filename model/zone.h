@@ -1,0 +1,74 @@
+// One zone of the boot configuration (primary, secondary, cache or stub) with
+// its file name, its masters and, once loaded, its records.
+#pragma once
+
+#include "model/address.h"
+#include "model/record.h"
+#include "model/tlist.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CBootReader;
+
+// A line of the zone file that the reader did not take (a type it does not
+// know, a $TTL line, a malformed record). The zone keeps it so that writing the
+// zone back loses nothing: `text` is written as it stands under an $ORIGIN of
+// `origin`, its owner made absolute and its TTL explicit where the file gave
+// none.
+struct KeptLine {
+    std::string origin; // the origin the line was read under, absolute
+    std::string text;   // one record (several lines in parentheses) or directive
+    std::string fileName;
+    int lineNumber = 0;
+    std::string reason; // why the reader rejected it
+};
+
+enum ZoneKind {
+    kZoneNone = 0,
+    kZonePrimary = 1,
+    kZoneSecondary = 2,
+    kZoneCache = 3,
+    kZoneStub = 4
+};
+
+class CZone : public TLnk {
+public:
+    CZone() { typeName = "CZone"; }
+    ~CZone() override;
+
+    // The two domain texts byte by byte, case counting.
+    int Compare(const TLnk* a, const TLnk* b) const override;
+
+    // Fills kind, domain, fileName, masters and cacheRefresh from the rest of a
+    // boot-file zone line (implemented with the boot reader).
+    bool ReadBootLine(CBootReader& reader, const std::string& keyword, int lineNumber,
+                      const std::string& bootPath);
+
+    // Reads the zone file (default name for primary and secondary zones),
+    // sorted; answers the number of rejected lines or -1. Marks the zone loaded.
+    int Load() { return Load(1); }
+    int Load(int sort);
+    // Reads one zone file into `records`; relative names are completed with
+    // `origin`, records get origin = `origin`; -1 when the file cannot be opened.
+    int LoadFile(const std::string& file, const std::string& origin,
+                 const std::string& defaultOwner, int sort);
+    // Writes the zone file through a temporary file: 0 written, 1 failed.
+    int Save();
+
+    std::string domain = ".";
+    std::int32_t kind = kZoneNone;
+    std::string fileName;
+    TList masters; // of Address, owned
+    std::uint32_t serial = 0;
+    std::int32_t cacheRefresh = 0;
+    std::int32_t defaultTtl = 0;
+    TList records; // of CRR, owned
+    bool loaded = false;
+    std::string title;
+    bool soaSeen = false;
+    std::int32_t lastErrorCode = 0;
+    std::string lastErrorText;
+    std::vector<KeptLine> keptLines;
+};

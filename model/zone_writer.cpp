@@ -1,0 +1,5 @@
+#include "model/zone.h"
+
+int CZone::Save() {
+    return 1;
+}
