@@ -4,8 +4,10 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 RUNS ?= 3
+FUZZ_SECONDS ?= 300
+FUZZ_TARGETS = zone_reader boot_reader settings_reader dotted_address
 
-.PHONY: all setup configure build test run clean bench test-sanitize
+.PHONY: all setup configure build test run clean bench test-sanitize fuzz
 
 all: build
 
@@ -40,5 +42,19 @@ test-sanitize: setup
 	 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	 ctest --test-dir build-sanitize -j $(JOBS) --output-on-failure
 
+# Each fuzz target for FUZZ_SECONDS, from its seeds; findings land in build-fuzz/.
+fuzz: setup
+	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+	  -DCORVANE_FUZZ=ON -DCORVANE_WITH_UI=OFF >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+	@set -e; for t in $(FUZZ_TARGETS); do \
+	  mkdir -p build-fuzz/corpus/$$t build-fuzz/findings/$$t; cp -n fuzz/seeds/$$t/* build-fuzz/corpus/$$t/; \
+	  echo "fuzz_$$t: $(FUZZ_SECONDS) s"; \
+	  build-fuzz/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
+	    -artifact_prefix=build-fuzz/findings/$$t/ build-fuzz/corpus/$$t 2>build-fuzz/fuzz_$$t.log || \
+	    { tail -40 build-fuzz/fuzz_$$t.log; exit 1; }; \
+	  grep -E 'stat::number_of_executed_units' build-fuzz/fuzz_$$t.log; \
+	done
+
 clean:
-	@rm -rf $(BUILD) build-bench build-sanitize
+	@rm -rf $(BUILD) build-bench build-sanitize build-fuzz
