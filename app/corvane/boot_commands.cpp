@@ -1,6 +1,153 @@
+// corvane check, init and save: the boot configuration as a database panel
+// reads and writes it, for scripts and for servers without a display.
 #include "arguments.h"
 #include "commands.h"
+#include "model/boot_file.h"
+#include "model/zone.h"
+#include "platform/environment.h"
+#include "platform/machine_root.h"
+#include "platform/settings_store.h"
 
-int RunCheckCommand(const Words&) { return UsageError("this command is not built yet"); }
-int RunInitCommand(const Words&) { return UsageError("this command is not built yet"); }
-int RunSaveCommand(const Words&) { return UsageError("this command is not built yet"); }
+#include <iostream>
+#include <optional>
+
+namespace {
+
+constexpr const char* kPanelTitle = "'Corvane Database' control panel applet";
+constexpr std::uint32_t kNoPanel = 255;
+
+// Parses the options; answers the exit status when the command cannot go on.
+std::optional<int> ParseOptions(const Words& words, const std::set<std::string>& flags,
+                                const char* usage, Arguments& arguments) {
+    arguments = ParseArguments(words, {"--root"}, flags);
+    if (!arguments.error.empty())
+        return UsageError(arguments.error);
+    if (arguments.help) {
+        std::cout << usage;
+        return 0;
+    }
+    if (!arguments.positional.empty())
+        return UsageError("unexpected argument '" + arguments.positional[0] + "'");
+    return std::nullopt;
+}
+
+// ParseOptions, then the machine root is selected (and SystemRoot set).
+std::optional<int> Prepare(const Words& words, const std::set<std::string>& flags,
+                           const char* usage, Arguments& arguments) {
+    if (auto status = ParseOptions(words, flags, usage, arguments))
+        return status;
+    std::string error;
+    if (!platform::SelectMachineRoot(arguments.value("--root"), error)) {
+        std::cerr << "corvane: " << error << '\n';
+        return 1;
+    }
+    return std::nullopt;
+}
+
+// The reader's texts may end in a line feed of their own.
+void PrintLine(std::ostream& out, std::string text) {
+    if (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    out << text << '\n';
+}
+
+void PrintZoneLine(const CZone& zone, int rejected) {
+    std::cout << zone.fileName << ": " << zone.records.GetCount() << " records, " << rejected
+              << " rejected lines, serial " << zone.serial << ", default TTL " << zone.defaultTtl
+              << '\n';
+}
+
+} // namespace
+
+int RunCheckCommand(const Words& words) {
+    Arguments arguments;
+    if (auto status = Prepare(words, {}, "usage: corvane check [--root DIR]\n", arguments))
+        return *status;
+    CBootFile model;
+    model.LoadDefault();
+    bool problems = !model.lastErrorText.empty();
+    if (problems)
+        PrintLine(std::cout, model.lastErrorText);
+    for (int i = 0; i < model.zones.GetCount(); ++i) {
+        CZone* zone = ElementAt<CZone>(model.zones, i);
+        const int rejected = zone->Load();
+        if (zone->kind != kZonePrimary) {
+            problems = problems || rejected > 0;
+            continue;
+        }
+        if (rejected < 0) {
+            std::cout << zone->fileName << ": cannot be read\n";
+            problems = true;
+            continue;
+        }
+        PrintZoneLine(*zone, rejected);
+        problems = problems || rejected > 0;
+    }
+    return problems ? 1 : 0;
+}
+
+// Selecting the per-user root would create it from the demo root already, so
+// init names that root itself and creates it only here.
+std::optional<std::string> RootToCreate(const Arguments& arguments, std::string& error) {
+    struct Source {
+        const char* variable;
+        const char* suffix;
+    };
+    constexpr Source kSources[] = {{"SystemRoot", ""},
+                                   {"CORVANE_ROOT", ""},
+                                   {"XDG_DATA_HOME", "/corvane"},
+                                   {"HOME", "/.local/share/corvane"}};
+    std::optional<std::string> root = arguments.value("--root");
+    for (const Source& source : kSources) {
+        if (root)
+            break;
+        const auto value = platform::GetEnvironment(source.variable);
+        if (value && !value->empty())
+            root = *value + source.suffix;
+    }
+    if (!root) {
+        error = "No machine root: give --root DIR, or set SystemRoot, CORVANE_ROOT or HOME";
+        return std::nullopt;
+    }
+    return platform::SelectMachineRoot(root, error);
+}
+
+int RunInitCommand(const Words& words) {
+    Arguments arguments;
+    if (auto status = ParseOptions(words, {}, "usage: corvane init [--root DIR]\n", arguments))
+        return *status;
+    std::string error;
+    const auto root = RootToCreate(arguments, error);
+    if (!root || !platform::CreateMachineRoot(*root, error)) {
+        std::cerr << "corvane: " << error << '\n';
+        return 1;
+    }
+    std::cout << "created " << *root << '\n';
+    return 0;
+}
+
+int RunSaveCommand(const Words& words) {
+    Arguments arguments;
+    if (auto status = Prepare(words, {"--beginner"},
+                              "usage: corvane save [--beginner] [--root DIR]\n", arguments))
+        return *status;
+    const auto key = platform::SettingsKey::Open(platform::kServiceKeyPath);
+    if (!key) {
+        std::cerr << "corvane: the settings key " << platform::kServiceKeyPath
+                  << " does not exist\n";
+        return 1;
+    }
+    const std::uint32_t mode = key->ReadDword("Generate C Class").value_or(0);
+    if (mode == kNoPanel) {
+        std::cerr << "corvane: the database panels are turned off (\"Generate C Class\" is 255)\n";
+        return 1;
+    }
+    CBootFile model;
+    if (!model.LoadDefault()) {
+        PrintLine(std::cerr, model.lastErrorText);
+        return 1;
+    }
+    model.title = kPanelTitle;
+    model.reverseClassC = mode == 0 ? 1 : 0;
+    return model.Save(arguments.has("--beginner") ? 1 : 0) ? 0 : 1;
+}

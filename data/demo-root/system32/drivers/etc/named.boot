@@ -1,0 +1,14 @@
+;
+; Boot file of the Corvane demo machine: a cache zone, two forward zones,
+; their reverse zones and a secondary zone kept from a master on loopback.
+;
+directory	%SystemRoot%/system32/drivers/etc
+
+cache		.			named.root
+
+primary		example.com		example.com.db
+primary		example.net		example.net.db
+primary		10.168.192.in-addr.arpa	10.168.192.in-addr.arpa.db
+primary		0.0.127.in-addr.arpa	named.local
+
+secondary	example.org		127.0.0.1	example.org.bak

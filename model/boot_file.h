@@ -1,0 +1,62 @@
+// The boot configuration model: everything named.boot says, plus the working
+// state of its reader and the last problem the reader recorded.
+#pragma once
+
+#include "model/tlist.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+class CBootReader;
+
+class CBootFile {
+public:
+    CBootFile();
+    ~CBootFile();
+    CBootFile(const CBootFile&) = delete;
+    CBootFile& operator=(const CBootFile&) = delete;
+
+    void Clear();
+    void SetDefaults();
+    void Reset();
+    int SetEscapes(int enabled);
+    int SetError(int code, const std::string& text);
+
+    // The reader (boot_reader.cpp): true when the file was read to its end.
+    bool Load(const std::string& path);
+    bool LoadDefault();
+    // The writer (boot_writer.cpp); beginner 1 also rebuilds the reverse zones.
+    bool Save(int beginner);
+
+    std::string title;
+    std::string directory;
+    TList zones;
+    TList forwarders;
+    TList noForward;
+    int reverseClassC = 1;
+    int forwardOnly = 0;
+    int noRecursion = 0;
+    int queryLog = 0;
+    int fakeIQuery = 0;
+    std::int32_t transfersIn = 10;
+    std::int32_t transfersPerNs = 2;
+    TList xfrNets;
+    TList sortList;
+    TList bogusNs;
+    std::int32_t lineNumber = 0;
+    std::int32_t lastErrorCode = 0;
+    int escapesEnabled = 1;
+    std::string lastErrorText;
+    std::string tokenBuffer;
+    std::FILE* currentFile = nullptr;
+
+    // Set when the last outermost Load stopped early on a file that exists:
+    // the next Save keeps a copy of named.boot before replacing it.
+    bool loadIncomplete = false;
+
+private:
+    friend class CBootReader;
+    bool ReplaceBootFile(const std::string& content, const std::string& etcDirectory);
+    int loadDepth_ = 0;
+};

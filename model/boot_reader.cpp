@@ -1,0 +1,392 @@
+#include "model/boot_reader.h"
+
+#include "model/address.h"
+#include "model/zone.h"
+#include "platform/environment.h"
+#include "platform/file_system.h"
+#include "platform/machine_root.h"
+
+#include <cerrno>
+#include <memory>
+#include <strings.h>
+
+namespace {
+
+constexpr std::size_t kLongestWord = 511;
+// Paths are expanded into buffers of 260 characters, terminator included.
+constexpr std::size_t kLongestPath = 259;
+// An include that names an including file would otherwise read the files
+// again and again until no file can be opened any more.
+constexpr int kDeepestInclude = 16;
+
+bool IsBlank(int c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+bool IsDigit(int c) {
+    return c >= '0' && c <= '9';
+}
+
+bool SameWord(const std::string& word, const char* keyword) {
+    return strcasecmp(word.c_str(), keyword) == 0;
+}
+
+bool StartsWithWord(const std::string& word, const char* keyword) {
+    return strncasecmp(word.c_str(), keyword, std::char_traits<char>::length(keyword)) == 0;
+}
+
+// A doubled backslash stands for one separator; on Linux every separator the
+// file gives, forward or backward, becomes "/".
+std::string NativeDirectory(const std::string& text) {
+    std::string result;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '\\')
+            ++i;
+        result.push_back(text[i] == '\\' ? '/' : text[i]);
+    }
+    return result;
+}
+
+} // namespace
+
+bool CBootFile::LoadDefault() {
+    return Load(platform::kBootFilePath);
+}
+
+bool CBootFile::Load(const std::string& path) {
+    const bool outermost = loadDepth_ == 0;
+    if (outermost) {
+        Reset();
+        loadIncomplete = false;
+    }
+    if (loadDepth_ >= kDeepestInclude) {
+        SetError(ELOOP, "Error: include nested too deeply at " + path);
+        return false;
+    }
+    ++loadDepth_;
+    const bool result = CBootReader(*this).ReadFile(path);
+    --loadDepth_;
+    if (outermost && !result) {
+        const auto expanded = platform::ExpandEnvironment(path, kLongestPath);
+        loadIncomplete = expanded && platform::FileExists(*expanded);
+    }
+    return result;
+}
+
+bool CBootReader::ReadFile(const std::string& path) {
+    const auto expanded = platform::ExpandEnvironment(path, kLongestPath);
+    if (!expanded) {
+        model_.SetError(ENAMETOOLONG, "Error: Invalid Initial path, " + path);
+        return false;
+    }
+    std::FILE* file = std::fopen(expanded->c_str(), "r");
+    if (file == nullptr) {
+        model_.SetError(errno, "Error: named.boot file does not exist at " + path);
+        return false;
+    }
+    std::FILE* const includingFile = model_.currentFile;
+    const std::int32_t includingLine = model_.lineNumber;
+    model_.currentFile = file;
+    model_.lineNumber = 1;
+    bool ok = true;
+    while (ok && !AtEnd()) {
+        if (!ReadWord())
+            continue;
+        ok = ReadDirective(Word(), *expanded);
+    }
+    // A file that could not be read to its end was not read whole.
+    ok = ok && !std::ferror(file);
+    std::fclose(file);
+    model_.currentFile = includingFile;
+    model_.lineNumber = includingLine;
+    return ok;
+}
+
+bool CBootReader::ReadDirective(const std::string& directive, const std::string& path) {
+    const std::string word = directive;
+    if (SameWord(word, "directory"))
+        return ReadDirectory();
+    if (SameWord(word, "sortlist")) {
+        ReadNetList(model_.sortList, NetKind::Networks, word);
+    } else if (SameWord(word, "max-fetch")) {
+        model_.transfersIn = ReadNumber();
+    } else if (SameWord(word, "limit")) {
+        ReadLimit();
+    } else if (SameWord(word, "options")) {
+        ReadOptions();
+    } else if (SameWord(word, "forwarders")) {
+        ReadForwarders();
+    } else if (SameWord(word, "noforward")) {
+        ReadNoForward();
+    } else if (SameWord(word, "slave")) {
+        model_.forwardOnly = 1;
+    } else if (SameWord(word, "bogusns")) {
+        ReadNetList(model_.bogusNs, NetKind::Hosts, word);
+    } else if (SameWord(word, "tcplist") || SameWord(word, "xfrnets")) {
+        ReadNetList(model_.xfrNets, NetKind::Networks, word);
+    } else if (SameWord(word, "include")) {
+        ReadInclude();
+    } else if (StartsWithWord(word, "cache") || StartsWithWord(word, "primary") ||
+               StartsWithWord(word, "secondary") || StartsWithWord(word, "stub")) {
+        ReadZoneLine(word, path);
+    } else {
+        model_.SetError(1, path + ": line " + std::to_string(model_.lineNumber) +
+                               ": unknown directive '" + word + "'\n");
+        SkipLine();
+    }
+    return true;
+}
+
+bool CBootReader::ReadDirectory() {
+    model_.SetEscapes(0);
+    const std::string word = ReadWord() ? Word() : std::string();
+    model_.SetEscapes(1);
+    const auto expanded = platform::ExpandEnvironment(word, kLongestPath);
+    if (!expanded) {
+        model_.SetError(ENAMETOOLONG, "Error: Invalid database path, " + word);
+        return false;
+    }
+    model_.directory = NativeDirectory(*expanded);
+    const int error = platform::SetCurrentDirectory(model_.directory);
+    if (error != 0) {
+        model_.SetError(error, "Error: Invalid Directory " + *expanded);
+        return false;
+    }
+    return true;
+}
+
+void CBootReader::ReadLimit() {
+    const std::string name = ReadWord() ? Word() : std::string();
+    if (SameWord(name, "transfers-in")) {
+        model_.transfersIn = ReadNumber();
+    } else if (SameWord(name, "transfers-per-ns")) {
+        model_.transfersPerNs = ReadNumber();
+    } else if (SameWord(name, "datasize")) {
+        SkipLine();
+    } else {
+        model_.SetError(1, "error: unrecognized limit in bootfile: \"" + name + "\"");
+    }
+}
+
+void CBootReader::ReadOptions() {
+    while (ReadWord()) {
+        const std::string& option = Word();
+        if (SameWord(option, "no-recursion"))
+            model_.noRecursion = 1;
+        else if (SameWord(option, "query-log"))
+            model_.queryLog = 1;
+        else if (SameWord(option, "forward-only"))
+            model_.forwardOnly = 1;
+        else if (SameWord(option, "fake-iquery"))
+            model_.fakeIQuery = 1;
+        else
+            model_.SetError(1, "error: unrecognized option in bootfile: \"" + option + "\"");
+    }
+}
+
+void CBootReader::ReadInclude() {
+    if (!ReadWord() || Word().empty())
+        return;
+    const std::string file = Word();
+    model_.Load(file);
+}
+
+bool CBootReader::ReadZoneLine(const std::string& keyword, const std::string& path) {
+    auto zone = std::make_unique<CZone>();
+    if (!zone->ReadBootLine(*this, keyword, model_.lineNumber, path))
+        return false;
+    zone.release()->Attach(&model_.zones, 1);
+    return true;
+}
+
+void CBootReader::ReadNetList(TList& list, NetKind kind, const std::string& keyword) {
+    while (ReadWord() && !Word().empty()) {
+        const std::string& word = Word();
+        const std::size_t ampersand = word.find('&');
+        const std::string addressPart = word.substr(0, ampersand);
+        auto element = std::make_unique<Address>();
+        if (!element->SetFromText(addressPart)) {
+            model_.SetError(1, keyword + " contains bogus element (" + addressPart + ")");
+            continue;
+        }
+        if (ampersand != std::string::npos) {
+            const std::string maskPart = word.substr(ampersand + 1);
+            if (!element->SetMaskFromText(maskPart)) {
+                model_.SetError(1, keyword + " element " + addressPart + " has bad mask (" +
+                                       maskPart + ")");
+                continue;
+            }
+        } else if (kind == NetKind::Hosts) {
+            element->SetMaskValue(0xFFFFFFFFu);
+        } else {
+            element->SetDefaultMask();
+        }
+        bool known = false;
+        for (int i = 0; i < list.GetCount() && !known; ++i)
+            known = static_cast<Address*>(list.GetAt(i))->GetValue() == element->GetValue();
+        if (!known)
+            element.release()->Attach(&list, 1);
+    }
+}
+
+void CBootReader::ReadForwarders() {
+    while (ReadWord() && !Word().empty()) {
+        auto forwarder = std::make_unique<Address>();
+        if (forwarder->SetFromText(Word()))
+            forwarder.release()->Attach(&model_.forwarders, 1);
+        else
+            model_.SetError(1, "'" + Word() + "' (ignored, NOT dotted quad)");
+    }
+}
+
+void CBootReader::ReadNoForward() {
+    while (ReadWord() && !Word().empty()) {
+        auto name = std::make_unique<StrLnk>();
+        name->SetText(Word());
+        name.release()->Attach(&model_.noForward, 1);
+    }
+}
+
+// Characters of the current file, read as text: a carriage return before a
+// line feed is dropped.
+int CBootReader::Get() {
+    if (pending_ >= 0) {
+        const int c = pending_;
+        pending_ = -1;
+        return c;
+    }
+    const int c = std::getc(model_.currentFile);
+    if (c != '\r')
+        return c;
+    const int next = std::getc(model_.currentFile);
+    if (next == '\n')
+        return next;
+    if (next != EOF)
+        std::ungetc(next, model_.currentFile);
+    return c;
+}
+
+void CBootReader::Unget(int c) {
+    if (c != EOF)
+        pending_ = c;
+}
+
+bool CBootReader::AtEnd() const {
+    return pending_ < 0 && (std::feof(model_.currentFile) || std::ferror(model_.currentFile));
+}
+
+// Skips a comment up to its line end; answers the line end or EOF.
+int CBootReader::SkipComment() {
+    int c = Get();
+    while (c != '\n' && c != EOF)
+        c = Get();
+    return c;
+}
+
+void CBootReader::SkipBlanks() {
+    int c = Get();
+    while (IsBlank(c))
+        c = Get();
+    Unget(c);
+}
+
+bool CBootReader::ReadWord() {
+    std::string& word = model_.tokenBuffer;
+    word.clear();
+    for (;;) {
+        int c = Get();
+        if (c == ';')
+            c = SkipComment();
+        if (c == EOF)
+            return !word.empty();
+        if (c == '\n') {
+            if (!word.empty()) {
+                Unget(c);
+                return true;
+            }
+            ++model_.lineNumber;
+            return false;
+        }
+        if (IsBlank(c)) {
+            SkipBlanks();
+            if (!word.empty())
+                return true;
+            continue;
+        }
+        if (c == '"') {
+            if (ReadQuoted(word))
+                return true;
+            continue;
+        }
+        if (c == '\\' && model_.escapesEnabled) {
+            const int escaped = Get();
+            if (escaped == '\n')
+                ++model_.lineNumber;
+            if (escaped != EOF)
+                c = escaped;
+        }
+        word.push_back(static_cast<char>(c));
+        if (word.size() >= kLongestWord)
+            return true;
+    }
+}
+
+// The part of a word inside double quotes, taken as it is but for backslash
+// escapes. Answers true when the word is complete.
+bool CBootReader::ReadQuoted(std::string& word) {
+    for (;;) {
+        int c = Get();
+        if (c == EOF)
+            return true;
+        if (c == '"')
+            break;
+        if (c == '\n') {
+            ++model_.lineNumber;
+            return true;
+        }
+        if (c == '\\') {
+            const int escaped = Get();
+            if (escaped == '\n')
+                ++model_.lineNumber;
+            if (escaped != EOF)
+                c = escaped;
+        }
+        word.push_back(static_cast<char>(c));
+        if (word.size() >= kLongestWord)
+            return true;
+    }
+    const int next = Get();
+    Unget(next);
+    return next == EOF || next == '\n' || IsBlank(next);
+}
+
+std::int32_t CBootReader::ReadNumber() {
+    int c = Get();
+    while (IsBlank(c))
+        c = Get();
+    if (!IsDigit(c))
+        return NotANumber(c);
+    std::uint32_t value = 0;
+    for (; IsDigit(c); c = Get())
+        value = value * 10 + static_cast<std::uint32_t>(c - '0');
+    if (c != EOF && c != '\n' && c != ';' && c != ')' && !IsBlank(c))
+        return NotANumber(c);
+    Unget(c);
+    return static_cast<std::int32_t>(value);
+}
+
+// Records the error and skips the rest of the word, never the line end.
+std::int32_t CBootReader::NotANumber(int c) {
+    model_.SetError(errno,
+                    "named.boot:" + std::to_string(model_.lineNumber) + ": expected a number");
+    while (c != EOF && c != '\n' && c != ';' && !IsBlank(c))
+        c = Get();
+    Unget(c);
+    return 0;
+}
+
+void CBootReader::SkipLine() {
+    int c = Get();
+    while (c != '\n' && c != EOF)
+        c = Get();
+    Unget(c);
+}

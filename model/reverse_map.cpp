@@ -1,0 +1,165 @@
+#include "model/reverse_map.h"
+
+#include "model/address.h"
+#include "model/record.h"
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <memory>
+#include <strings.h>
+
+namespace {
+
+constexpr const char* kInAddrArpa = "in-addr.arpa";
+
+int LabelsToDrop(std::uint32_t hostOrder, int reverseClassC) {
+    if (reverseClassC == 1)
+        return 1;
+    const std::uint32_t firstOctet = hostOrder >> 24;
+    if (firstOctet >= 192 && firstOctet <= 223)
+        return 1;
+    if (firstOctet >= 128 && firstOctet <= 191)
+        return 2;
+    return 3;
+}
+
+CRR* NewRecord(const CZone& zone, int type, const std::string& owner) {
+    auto record = std::make_unique<CRR>();
+    record->origin = zone.domain;
+    record->ownerName = owner;
+    record->recordType = type;
+    return record.release();
+}
+
+} // namespace
+
+bool EndsWithInAddrArpa(const std::string& name) {
+    const std::size_t length = std::char_traits<char>::length(kInAddrArpa);
+    return name.size() >= length &&
+           strcasecmp(name.c_str() + name.size() - length, kInAddrArpa) == 0;
+}
+
+bool IsLoopbackZoneName(const std::string& name) {
+    return strcasecmp(name.c_str(), kLoopbackZoneName) == 0;
+}
+
+std::string PointerName(std::uint32_t networkOrderValue) {
+    return ReverseLabels(DottedForm(networkOrderValue)) + "." + kInAddrArpa;
+}
+
+std::string ReverseZoneName(std::uint32_t networkOrderValue, int reverseClassC) {
+    std::string name = PointerName(networkOrderValue);
+    for (int i = LabelsToDrop(ntohl(networkOrderValue), reverseClassC); i > 0; --i)
+        name.erase(0, name.find('.') + 1);
+    return name;
+}
+
+void AddApexRecords(CZone& zone, const std::string& hostName, const std::string& mailbox) {
+    CRR* soa = NewRecord(zone, kTypeSoa, zone.domain);
+    soa->data1 = hostName;
+    soa->data2 = mailbox;
+    soa->refresh = 10800;
+    soa->retry = 3600;
+    soa->expire = 691200;
+    soa->minimum = 86400;
+    soa->Attach(&zone.records, 1);
+    CRR* ns = NewRecord(zone, kTypeNs, zone.domain);
+    ns->data1 = hostName;
+    ns->Attach(&zone.records, 1);
+}
+
+CReverseMap::CReverseMap(CBootFile& model, std::string hostName, std::string mailbox)
+    : model_(model), hostName_(std::move(hostName)), mailbox_(std::move(mailbox)) {}
+
+CReverseMap::~CReverseMap() {
+    DestroyElements(setAside_);
+}
+
+bool CReverseMap::SetAside(CZone* zone) {
+    if (zone->kind != kZonePrimary || IsLoopbackZoneName(zone->domain) ||
+        !EndsWithInAddrArpa(zone->domain))
+        return false;
+    zone->Detach();
+    // Read again from the file, not added to what is in memory: a zone built
+    // by an earlier save of the same sheet already holds its records.
+    DestroyElements(zone->records);
+    zone->keptLines.clear();
+    zone->Load(0);
+    if (zone->records.GetCount() == 0)
+        AddApexRecords(*zone, hostName_, mailbox_);
+    for (int i = zone->records.GetCount() - 1; i >= 0; --i) {
+        CRR* record = ElementAt<CRR>(zone->records, i);
+        if (record->recordType == kTypePtr)
+            delete record;
+    }
+    zone->records.Sort();
+    zone->Attach(&setAside_, 1);
+    return true;
+}
+
+void CReverseMap::Collect(CZone& zone) {
+    if (!zone.loaded)
+        zone.Load();
+    const std::uint32_t loopback = htonl(0x7F000001u);
+    for (int i = 0; i < zone.records.GetCount(); ++i) {
+        const CRR* record = ElementAt<CRR>(zone.records, i);
+        if (record->recordType != kTypeA || !record->address)
+            continue;
+        const std::uint32_t value = record->address->GetValue();
+        // A loopback host lies in the writer's own loopback zone.
+        if (value == loopback || IsLoopbackZoneName(ReverseZoneName(value, model_.reverseClassC)))
+            continue;
+        pending_.push_back({ntohl(value), value, record->ownerName});
+    }
+}
+
+void CReverseMap::Build(const std::function<void(CZone&)>& finish) {
+    setAside_.Sort();
+    std::stable_sort(
+        pending_.begin(), pending_.end(),
+        [](const PendingPointer& a, const PendingPointer& b) { return a.address < b.address; });
+    CZone* building = nullptr;
+    for (const PendingPointer& pointer : pending_) {
+        const std::string name = ReverseZoneName(pointer.networkValue, model_.reverseClassC);
+        if (building == nullptr || strcasecmp(building->domain.c_str(), name.c_str()) != 0) {
+            CZone* found = FindSetAside(name);
+            if (building != nullptr && building != found)
+                Finish(building, finish);
+            building = found != nullptr ? found : NewReverseZone(name);
+        }
+        CRR* ptr = NewRecord(*building, kTypePtr, PointerName(pointer.networkValue));
+        ptr->data1 = pointer.target;
+        ptr->Attach(&building->records, 1);
+    }
+    pending_.clear();
+    if (building != nullptr)
+        Finish(building, finish);
+    DestroyElements(setAside_);
+}
+
+CZone* CReverseMap::FindSetAside(const std::string& name) const {
+    for (int i = 0; i < setAside_.GetCount(); ++i) {
+        CZone* zone = ElementAt<CZone>(setAside_, i);
+        if (strcasecmp(zone->domain.c_str(), name.c_str()) == 0)
+            return zone;
+    }
+    return nullptr;
+}
+
+CZone* CReverseMap::NewReverseZone(const std::string& name) {
+    auto zone = std::make_unique<CZone>();
+    zone->kind = kZonePrimary;
+    zone->domain = name;
+    zone->fileName = name + ".db";
+    zone->loaded = true;
+    AddApexRecords(*zone, hostName_, mailbox_);
+    CZone* created = zone.release();
+    created->Attach(&setAside_, 1);
+    return created;
+}
+
+void CReverseMap::Finish(CZone* zone, const std::function<void(CZone&)>& finish) {
+    zone->Detach();
+    zone->Attach(&model_.zones, 1);
+    finish(*zone);
+}
