@@ -13,7 +13,9 @@
 // manager keeps that for the life of the process: after a Start that succeeded
 // the service is START_PENDING until "Status" succeeds (at most the start
 // allowance, then it counts as stopped again); after a Stop it is STOP_PENDING
-// while "Status" still succeeds.
+// while "Status" still succeeds. A "Status" result is reused for up to a
+// second (the panels interrogate from timers and several pages); a start or a
+// stop forgets it.
 //
 // Calls are shaped like the Windows ones: they answer true or false, and
 // GetLastError() tells why the last one failed. Error codes are the Windows
@@ -23,11 +25,14 @@
 //   ERROR_INVALID_SERVICE_CONTROL  1052  a code the service has no command for
 //   ERROR_SERVICE_REQUEST_TIMEOUT  1053  a command was still running at its time
 //                                        limit (5 s for "Status", 30 s others)
-//   ERROR_SERVICE_ALREADY_RUNNING  1056  start while running or start pending
+//   ERROR_SERVICE_ALREADY_RUNNING  1056  start while "Status" succeeds or a start
+//                                        is pending
 //   ERROR_SERVICE_DISABLED         1058  no "Commands" subkey, or no "Start"
 //   ERROR_SERVICE_DOES_NOT_EXIST   1060  OpenService: no such service
 //   ERROR_SERVICE_CANNOT_ACCEPT_CTRL 1061 the control's command failed (refused)
-//   ERROR_SERVICE_NOT_ACTIVE       1062  a control while the service is not active
+//   ERROR_SERVICE_NOT_ACTIVE       1062  a control while "Status" fails (an
+//                                        interrogation during a pending start
+//                                        answers START_PENDING instead)
 //   ERROR_PROCESS_ABORTED          1067  the "Start" command failed
 //   ERROR_INVALID_COMMAND_LINE     1639  a command line that cannot be run
 //                                        (unbalanced quote, relative program
@@ -38,6 +43,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace platform {
 
