@@ -1,0 +1,44 @@
+// The debug page of the controls panel: sets the running service's debug level
+// at once, or stores the level it starts with.
+#pragma once
+
+#include "ui/combo_box.h"
+#include "ui/property_page.h"
+
+class QLabel;
+class QPushButton;
+
+class CTRLDebug : public ui::PropertyPage {
+    Q_OBJECT
+
+public:
+    CTRLDebug();
+
+    // Selects the stored startup level again.
+    void SelectStoredLevel();
+    // Offers "Set to" only while the service reports that it runs.
+    void RefreshSetButton();
+    void OnStatusTick();
+    void OnSetTo();
+    void OnSetStartupDefault();
+
+    ui::ComboBox* levelList() const { return m_levels; }
+    QPushButton* setToButton() const { return m_setTo; }
+    QPushButton* setStartupButton() const { return m_setStartup; }
+
+    static constexpr int kHelpContext = 12000;
+    static constexpr std::uint32_t kDefaultLevel = 3;
+
+protected:
+    void onInitDialog() override;
+    bool onSetActive() override;
+
+private:
+    void PushMembers();
+
+    QString m_strStatus;
+    ui::ComboBox* m_levels;
+    QPushButton* m_setTo;
+    QPushButton* m_setStartup;
+    QLabel* m_status;
+};

@@ -1,0 +1,117 @@
+#include "pages/controls/ctrl_stats.h"
+
+#include "pages/controls/service_channel.h"
+#include "panel/invocation_state.h"
+#include "panel/panel_app.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+
+namespace {
+
+constexpr std::uint32_t kSecondsPerMinute = 60;
+
+} // namespace
+
+CTRLStats::CTRLStats()
+    : ui::PropertyPage(QStringLiteral("Statistics")),
+      m_dump(new QPushButton(QStringLiteral("Dump statistics"), this)),
+      m_dumpOnIntervalBox(new QCheckBox(QStringLiteral("Dump on interval"), this)),
+      m_intervalEdit(new QLineEdit(this)), m_up(new ui::BitmapButton(this)),
+      m_down(new ui::BitmapButton(this)) {
+    m_intervalEdit->setReadOnly(true);
+    m_intervalEdit->setAlignment(Qt::AlignCenter);
+    m_intervalEdit->setFixedWidth(70);
+
+    auto* interval = new QHBoxLayout;
+    interval->addWidget(m_up);
+    interval->addWidget(m_intervalEdit);
+    interval->addWidget(m_down);
+    interval->addStretch();
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(m_dump, 0, 0, Qt::AlignLeft);
+    layout->addWidget(m_dumpOnIntervalBox, 1, 0);
+    layout->addWidget(new QLabel(QStringLiteral("Interval in minutes"), this), 2, 0);
+    layout->addLayout(interval, 3, 0);
+    layout->setRowStretch(4, 1);
+
+    connect(m_dump, &QPushButton::clicked, this,
+            [] { SendServiceControl(platform::kControlDumpStatistics); });
+    connect(m_dumpOnIntervalBox, &QCheckBox::clicked, this, &CTRLStats::OnDumpOnInterval);
+    connect(m_up, &QAbstractButton::clicked, this, &CTRLStats::StepUp);
+    connect(m_down, &QAbstractButton::clicked, this, &CTRLStats::StepDown);
+}
+
+void CTRLStats::onInitDialog() {
+    if (ReadSettingsValue(kStatsEnabledValue))
+        m_bDumpOnInterval = g_dwRegValue != 0;
+    if (ReadSettingsValue(kStatsIntervalValue))
+        m_nInterval = g_dwRegValue;
+    if (m_nInterval > kMaxMinutes * kSecondsPerMinute || m_nInterval < kDefaultSeconds)
+        m_nInterval = kDefaultSeconds;
+    m_nInterval /= kSecondsPerMinute;
+    m_strInterval = QString::number(m_nInterval);
+
+    m_up->loadBitmaps(ui::DrawArrowBitmap(ui::ArrowDirection::Up, false),
+                      ui::DrawArrowBitmap(ui::ArrowDirection::Up, true));
+    m_up->sizeToContent();
+    m_down->loadBitmaps(ui::DrawArrowBitmap(ui::ArrowDirection::Down, false),
+                        ui::DrawArrowBitmap(ui::ArrowDirection::Down, true));
+    m_down->sizeToContent();
+    PushMembers();
+}
+
+bool CTRLStats::onSetActive() {
+    PanelApp().SetHelpContext(kHelpContext);
+    setHelpId(kHelpContext);
+    RefreshDumpButton();
+    return true;
+}
+
+void CTRLStats::OnStatusTick() {
+    if (isVisible())
+        RefreshDumpButton();
+}
+
+void CTRLStats::RefreshDumpButton() {
+    m_dump->setEnabled(false);
+    m_dump->setEnabled(ServiceReportsRunning());
+}
+
+void CTRLStats::OnDumpOnInterval() {
+    ReadControls();
+    WriteSettingsValue(kStatsEnabledValue, m_bDumpOnInterval ? 1 : 0);
+    PushMembers();
+}
+
+void CTRLStats::StepUp() {
+    m_nInterval = std::min(m_nInterval + kStepMinutes, kMaxMinutes);
+    WriteInterval();
+}
+
+void CTRLStats::StepDown() {
+    m_nInterval -= kStepMinutes;
+    if (m_nInterval < kMinMinutes)
+        m_nInterval = kMinMinutes;
+    WriteInterval();
+}
+
+void CTRLStats::WriteInterval() {
+    WriteSettingsValue(kStatsIntervalValue, m_nInterval * kSecondsPerMinute);
+    m_strInterval = QString::number(m_nInterval);
+    PushMembers();
+}
+
+void CTRLStats::ReadControls() {
+    m_bDumpOnInterval = m_dumpOnIntervalBox->isChecked();
+}
+
+void CTRLStats::PushMembers() {
+    m_dumpOnIntervalBox->setChecked(m_bDumpOnInterval);
+    m_intervalEdit->setText(m_strInterval);
+}

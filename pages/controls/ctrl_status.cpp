@@ -1,0 +1,259 @@
+#include "pages/controls/ctrl_status.h"
+
+#include "pages/controls/service_channel.h"
+#include "pages/controls/status_lights.h"
+#include "panel/invocation_state.h"
+#include "panel/panel_app.h"
+#include "ui/message_box.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+const char* const kSourceName = "Corvane";
+const char* const kStartingPrefix = "starting";
+
+// The restart sequence lets the stopped service settle before starting it.
+constexpr std::chrono::milliseconds kRestartPause{1000};
+
+struct StateRow {
+    std::uint32_t state;
+    int iconId;
+    const char* text;
+    bool start;
+    bool stopAndRestart;
+};
+
+const StateRow kStateRows[] = {
+    {platform::SERVICE_STOPPED, kIconStopped, "Corvane stopped **", true, false},
+    {platform::SERVICE_START_PENDING, kIconPending, "Corvane Initialising", false, false},
+    {platform::SERVICE_STOP_PENDING, kIconPending, "Corvane Stopping", false, false},
+    {platform::SERVICE_RUNNING, kIconRunning, "Corvane Running", false, true},
+};
+
+bool IsStartingMessage(const platform::EventRecord& record) {
+    return record.sourceName == kSourceName && record.text.starts_with(kStartingPrefix);
+}
+
+QString StartFailureText(std::uint32_t error) {
+    return error == platform::ERROR_SERVICE_ALREADY_RUNNING
+               ? QStringLiteral("Corvane already running !")
+               : QStringLiteral("Unable to start the Corvane");
+}
+
+} // namespace
+
+CTRLStatus::CTRLStatus()
+    : ui::PropertyPage(QStringLiteral("Status")), m_strStatus("Getting service status..."),
+      m_nIconId(kIconStopped), m_start(new QPushButton(QStringLiteral("Start"), this)),
+      m_stop(new QPushButton(QStringLiteral("Stop"), this)),
+      m_restart(new QPushButton(QStringLiteral("Restart"), this)),
+      m_status(new QLabel(m_strStatus, this)),
+      m_list(new ui::ListBox(ui::ItemOrder::Unsorted, this)), m_icon(new QLabel(this)) {
+    for (QPushButton* button : {m_start, m_stop, m_restart})
+        button->setEnabled(false);
+    m_icon->setPixmap(StatusLightIcon(m_nIconId));
+    m_status->setMinimumWidth(220);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(m_start);
+    buttons->addWidget(m_stop);
+    buttons->addWidget(m_restart);
+    buttons->addStretch();
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(m_icon, 0, 0, Qt::AlignTop);
+    layout->addWidget(m_status, 0, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    layout->addLayout(buttons, 0, 2, 2, 1);
+    layout->addWidget(m_list, 1, 0, 1, 2);
+    layout->setColumnStretch(1, 1);
+    layout->setRowStretch(1, 1);
+
+    connect(m_start, &QPushButton::clicked, this, &CTRLStatus::OnStart);
+    connect(m_stop, &QPushButton::clicked, this, &CTRLStatus::OnStop);
+    connect(m_restart, &QPushButton::clicked, this, &CTRLStatus::OnRestart);
+    connect(m_list, &ui::ListBox::lineActivated, this, &CTRLStatus::OnListDoubleClick);
+}
+
+void CTRLStatus::onInitDialog() {
+    m_nTimer = setTimer(kRefreshTimer, kRefreshPeriodMs);
+}
+
+bool CTRLStatus::onSetActive() {
+    PanelApp().SetHelpContext(kHelpContext);
+    setHelpId(kHelpContext);
+    RefreshStatus();
+    return true;
+}
+
+void CTRLStatus::onDestroy() {
+    if (m_nTimer != 0)
+        killTimer(kRefreshTimer);
+    m_nTimer = 0;
+}
+
+void CTRLStatus::onTimer(int id) {
+    if (id != kRefreshTimer)
+        return;
+    RefreshStatus();
+    emit timerTicked();
+}
+
+void CTRLStatus::RefreshStatus() {
+    if (!g_hSCManager) {
+        SetIcon(kIconStopped);
+        m_strStatus = QStringLiteral("Unable to open Service Control Manager");
+    } else if (!g_hService) {
+        SetIcon(kIconStopped);
+        m_strStatus = QStringLiteral("Unable to access Corvane");
+    }
+    if (g_hService)
+        ShowInterrogation();
+    if (g_hEventLog && !UpdateEventList())
+        return;
+    PushMembers();
+}
+
+// Sets icon, text and buttons by what an interrogation tells; never disables a
+// button, so a button the user may still want stays where the last state left it.
+void CTRLStatus::ShowInterrogation() {
+    if (!SendServiceControl(platform::SERVICE_CONTROL_INTERROGATE)) {
+        SetIcon(kIconStopped);
+        m_strStatus = QStringLiteral("Corvane stopped *");
+        m_start->setEnabled(true);
+        return;
+    }
+    for (const StateRow& row : kStateRows) {
+        if (row.state != g_ServiceStatus.dwCurrentState)
+            continue;
+        SetIcon(row.iconId);
+        m_strStatus = QString::fromLatin1(row.text);
+        if (row.start)
+            m_start->setEnabled(true);
+        if (row.stopAndRestart) {
+            m_stop->setEnabled(true);
+            m_restart->setEnabled(true);
+        }
+        return;
+    }
+    SetIcon(kIconStopped);
+    m_strStatus = QStringLiteral("Error, result code unknown ?!?");
+}
+
+bool CTRLStatus::UpdateEventList() {
+    const std::uint32_t count = g_hEventLog->NumberOfRecords().value_or(0);
+    if (count == g_nEventRecords)
+        return true;
+    if (count < g_nEventRecords) {
+        // The log was cleared: start again from its first record.
+        m_list->resetContent();
+        g_nEventCursor = 1;
+        g_nEventRecords = count;
+        g_bSkipFirstEvent = false;
+        g_hEventLog = platform::EventLog::Open(platform::kCorvaneEventLogName);
+        return false;
+    }
+    ListEventsSince(count);
+    return true;
+}
+
+// Reads forwards from the cursor to record `count`. The first record of a
+// pass is the last one listed by the pass before, which the skip flag keeps
+// from being listed twice; a "starting" message restarts the list. Records
+// are numbered from 1: a cursor still at 0 (the log was empty when the panel
+// opened) reads from the first record, so that no message is lost.
+void CTRLStatus::ListEventsSince(std::uint32_t count) {
+    g_nEventCursor = std::max<std::uint32_t>(g_nEventCursor, 1);
+    std::optional<platform::EventRecord> record = g_hEventLog->ReadRecord(g_nEventCursor);
+    while (record && record->recordNumber <= count) {
+        if (record->sourceName == kSourceName) {
+            if (IsStartingMessage(*record)) {
+                m_list->resetContent();
+                g_bSkipFirstEvent = false;
+            }
+            if (!g_bSkipFirstEvent)
+                m_list->addString(QString::fromStdString(record->text));
+        }
+        g_bSkipFirstEvent = false;
+        ++g_nEventCursor;
+        record = g_hEventLog->ReadNext(platform::ReadDirection::Forwards);
+    }
+    g_bSkipFirstEvent = true;
+    g_nEventRecords = count;
+    g_nEventCursor = count;
+}
+
+void CTRLStatus::OnStart() {
+    m_start->setEnabled(false);
+    ShowStatus(QStringLiteral("Starting Corvane"));
+    std::uint32_t error = 0;
+    if (!SendServiceStart(error))
+        ShowStatus(StartFailureText(error));
+}
+
+void CTRLStatus::OnStop() {
+    m_stop->setEnabled(false);
+    m_restart->setEnabled(false);
+    ShowStatus(QStringLiteral("Stopping Corvane"));
+    if (!SendServiceControl(platform::SERVICE_CONTROL_STOP))
+        ShowStatus(QStringLiteral("Requested operation refused"));
+}
+
+void CTRLStatus::OnRestart() {
+    m_stop->setEnabled(false);
+    m_restart->setEnabled(false);
+    ShowStatus(QStringLiteral("Stopping Corvane"));
+    if (!SendServiceControl(platform::SERVICE_CONTROL_STOP)) {
+        ShowStatus(QStringLiteral("Requested operation refused"));
+        return;
+    }
+    if (!WaitForServiceState(platform::SERVICE_STOPPED)) {
+        ShowStatus(QStringLiteral("Unable to stop Corvane"));
+        return;
+    }
+    ShowStatus(QStringLiteral("Starting Corvane"));
+    std::this_thread::sleep_for(kRestartPause);
+    std::uint32_t error = 0;
+    if (!SendServiceStart(error)) {
+        ShowStatus(StartFailureText(error));
+        return;
+    }
+    if (!WaitForServiceState(platform::SERVICE_RUNNING)) {
+        ShowStatus(QStringLiteral("Unable to start the Corvane"));
+        return;
+    }
+    ShowStatus(QStringLiteral("Corvane Started\n"));
+    m_stop->setEnabled(true);
+    m_restart->setEnabled(true);
+}
+
+void CTRLStatus::OnListDoubleClick(int line) {
+    if (line < 0 || m_list->currentSelection() < 0)
+        return;
+    ui::ShowMessageBox(m_list->text(m_list->currentSelection()),
+                       QStringLiteral("Event Viewer Message"), platform::MessageButtons::Ok,
+                       platform::MessageIcon::Information);
+}
+
+void CTRLStatus::ShowStatus(const QString& text) {
+    m_strStatus = text;
+    PushMembers();
+    // The restart sequence blocks the thread: show each step as it comes.
+    m_status->repaint();
+}
+
+void CTRLStatus::SetIcon(int iconId) {
+    if (iconId == m_nIconId)
+        return;
+    m_nIconId = iconId;
+    m_icon->setPixmap(StatusLightIcon(iconId));
+}
+
+void CTRLStatus::PushMembers() {
+    m_status->setText(m_strStatus);
+}

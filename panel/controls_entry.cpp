@@ -1,0 +1,83 @@
+#include "panel/controls_entry.h"
+
+#include "pages/controls/ctrl_admin.h"
+#include "pages/controls/ctrl_data.h"
+#include "pages/controls/ctrl_debug.h"
+#include "pages/controls/ctrl_stats.h"
+#include "pages/controls/ctrl_status.h"
+#include "panel/invocation_state.h"
+#include "panel/my_prop_sheet.h"
+#include "panel/panel_app.h"
+
+namespace {
+
+const char* const kSheetTitle = "Corvane Controls";
+
+bool IsStartingMessage(const platform::EventRecord& record) {
+    return record.sourceName == platform::kServiceName && record.text.starts_with("starting");
+}
+
+void RunSheet() {
+    PanelApp().EnsureApplication();
+    MyPropSheet sheet(QString::fromLatin1(kSheetTitle));
+    sheet.ShowApplyButton(false);
+
+    auto status = std::make_unique<CTRLStatus>();
+    auto data = std::make_unique<CTRLData>();
+    auto debug = std::make_unique<CTRLDebug>();
+    auto stats = std::make_unique<CTRLStats>();
+    // The status page's timer stands for the repaints that show the other
+    // pages' service state afresh.
+    QObject::connect(status.get(), &CTRLStatus::timerTicked, data.get(), &CTRLData::OnStatusTick);
+    QObject::connect(status.get(), &CTRLStatus::timerTicked, debug.get(), &CTRLDebug::OnStatusTick);
+    QObject::connect(status.get(), &CTRLStatus::timerTicked, stats.get(), &CTRLStats::OnStatusTick);
+    sheet.addPage(std::move(status));
+    sheet.addPage(std::move(data));
+    sheet.addPage(std::move(debug));
+    sheet.addPage(std::move(stats));
+    sheet.addPage(std::make_unique<CTRLAdmin>());
+    sheet.DoModal();
+}
+
+} // namespace
+
+void FindStartRecord() {
+    g_nEventRecords = 0;
+    g_nEventCursor = 0;
+    g_nStartRecord = 0;
+    if (g_hEventLog)
+        g_nEventRecords = g_hEventLog->NumberOfRecords().value_or(0);
+    if (g_nEventRecords == 0)
+        return;
+    // Every record is read whole, whatever its length.
+    while (const auto record = g_hEventLog->ReadNext(platform::ReadDirection::Backwards)) {
+        g_nEventCursor = record->recordNumber;
+        if (IsStartingMessage(*record)) {
+            g_nStartRecord = record->recordNumber;
+            break;
+        }
+        --g_nEventRecords;
+    }
+    g_bSkipFirstEvent = false;
+}
+
+void RunControlsPanel() {
+    g_dwRegValue = kPanelHidden;
+    g_hSettingsKey = platform::SettingsKey::Open(platform::kServiceKeyPath);
+    if (g_hSettingsKey) {
+        g_dwRegValue = 0;
+        ReadSettingsValue(kAdminLevelValue);
+    }
+    if (g_dwRegValue != kPanelHidden) {
+        g_hSCManager = platform::OpenSCManager();
+        if (g_hSCManager)
+            g_hService = platform::OpenService(g_hSCManager.get(), platform::kServiceName);
+        g_hEventLog = platform::EventLog::Open(platform::kCorvaneEventLogName);
+        FindStartRecord();
+        RunSheet();
+        g_hService.reset();
+        g_hSCManager.reset();
+        g_hEventLog.reset();
+    }
+    g_hSettingsKey.reset();
+}

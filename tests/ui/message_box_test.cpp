@@ -1,0 +1,38 @@
+#include "ui/message_box.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MessageBox, TheRecorderAnswersAndKeepsEveryBox) {
+    ui::MessageBoxRecorder recorder(platform::kAnswerNo);
+    recorder.queueAnswer(platform::kAnswerYes);
+    EXPECT_EQ(ui::ShowMessageBox("Quit now ?", "WARNING !", platform::MessageButtons::YesNo,
+                                 platform::MessageIcon::Warning),
+              platform::kAnswerYes);
+    EXPECT_EQ(ui::ShowMessageBox("again", "WARNING !", platform::MessageButtons::YesNo),
+              platform::kAnswerNo);
+    ASSERT_EQ(recorder.messages().size(), 2u);
+    EXPECT_EQ(recorder.messages()[0].caption, "WARNING !");
+    EXPECT_EQ(recorder.messages()[0].icon, platform::MessageIcon::Warning);
+    EXPECT_EQ(recorder.lastText(), "again");
+}
+
+TEST(MessageBox, TheRealBoxAnswersWithTheButtonPressed) {
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), "Retry ?");
+        EXPECT_EQ(box->windowTitle(), "Caption");
+        box->button(QMessageBox::Cancel)->click();
+    });
+    EXPECT_EQ(ui::ShowMessageBox("Retry ?", "Caption", platform::MessageButtons::RetryCancel,
+                                 platform::MessageIcon::Error),
+              platform::kAnswerCancel);
+}
+
+} // namespace
