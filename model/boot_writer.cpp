@@ -46,7 +46,7 @@ SaveValues WorkOutValues() {
 
 void ShowError(const std::string& text) {
     platform::ShowMessage({text, platform::g_strProductName, platform::MessageButtons::Ok,
-                           platform::MessageIcon::Error});
+                           platform::MessageIcon::Warning});
 }
 
 void ShowCantCreate(const std::string& file, int error) {
