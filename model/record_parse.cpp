@@ -1,5 +1,254 @@
+// Reading one record from a zone file, after its owner field.
 #include "model/record.h"
+#include "model/text_format.h"
+#include "model/text_reader.h"
 
-int CRR::Parse(TextReader&) {
-    return 1;
+#include <limits>
+
+namespace {
+
+constexpr std::size_t kTextLimit = 255;
+
+bool StartsWithDigit(const std::string& word) {
+    return !word.empty() && word[0] >= '0' && word[0] <= '9';
+}
+
+// The decimal digits at the start of a word, held at `limit`; nothing when
+// the word does not start with a digit.
+bool ReadLeadingNumber(const std::string& word, std::int64_t limit, std::int64_t& value) {
+    if (!StartsWithDigit(word))
+        return false;
+    value = 0;
+    for (std::size_t i = 0; i < word.size() && word[i] >= '0' && word[i] <= '9'; ++i) {
+        value = value * 10 + (word[i] - '0');
+        if (value > limit)
+            value = limit + 1;
+    }
+    return true;
+}
+
+std::int32_t SoaField(std::uint32_t value, std::int32_t replacement) {
+    if (value == 0)
+        return replacement;
+    return value > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())
+               ? std::numeric_limits<std::int32_t>::max()
+               : static_cast<std::int32_t>(value);
+}
+
+std::string CutText(const std::string& text) {
+    return text.size() > kTextLimit ? text.substr(0, kTextLimit) : text;
+}
+
+// Reads the data of one record type; `reader.token` holds the first datum.
+class DataParser {
+public:
+    DataParser(CRR& record, TextReader& reader) : record_(record), reader_(reader) {}
+
+    int Parse(RecordFormat format) {
+        switch (format) {
+        case RecordFormat::Soa:
+            return Name(record_.data1) && NextWord() && Name(record_.data2) ? SoaNumbers() : 1;
+        case RecordFormat::Address:
+            return AddressWord() ? 0 : 1;
+        case RecordFormat::Name:
+            return Name(record_.data1) ? 0 : 1;
+        case RecordFormat::NumberName:
+            return Preference() && NextWord() && Name(record_.data1) ? 0 : 1;
+        case RecordFormat::NumberTwoNames:
+            return Preference() && NextWord() && Name(record_.data1) && NextWord() &&
+                           Name(record_.data2)
+                       ? 0
+                       : 1;
+        case RecordFormat::TwoNames:
+            return Name(record_.data1) && NextWord() && Name(record_.data2) ? 0 : 1;
+        case RecordFormat::TwoTexts:
+            return TwoTexts();
+        case RecordFormat::QuotedText:
+        case RecordFormat::Text:
+            record_.data1 = reader_.token;
+            return NothingFollows() ? 0 : 1;
+        case RecordFormat::Wks:
+            return Wks();
+        case RecordFormat::Number:
+            return Number();
+        case RecordFormat::RestOfLine:
+            return RestOfLine();
+        case RecordFormat::None:
+            break;
+        }
+        return Reject("type without text form");
+    }
+
+private:
+    int Reject(const char* reason) {
+        reader_.reason = reason;
+        return 1;
+    }
+
+    bool NextWord() {
+        if (reader_.ReadWord())
+            return true;
+        Reject("missing data");
+        return false;
+    }
+
+    bool Name(std::string& field) {
+        if (reader_.tokenHasEscapedDot) {
+            Reject("escaped dot in a name");
+            return false;
+        }
+        field = MakeAbsolute(reader_.token, reader_.origin);
+        return true;
+    }
+
+    bool Preference() {
+        std::int64_t value = 0;
+        if (!ReadLeadingNumber(reader_.token, 65535, value) || value > 65535) {
+            Reject("bad preference");
+            return false;
+        }
+        record_.preference = static_cast<std::int32_t>(value);
+        return true;
+    }
+
+    int Number() {
+        std::int64_t value = 0;
+        if (!ReadLeadingNumber(reader_.token, std::numeric_limits<std::int32_t>::max(), value))
+            return Reject("bad number");
+        record_.preference =
+            static_cast<std::int32_t>(value > std::numeric_limits<std::int32_t>::max()
+                                          ? std::numeric_limits<std::int32_t>::max()
+                                          : value);
+        return 0;
+    }
+
+    bool AddressWord() {
+        auto address = std::make_unique<Address>();
+        if (!address->SetFromText(reader_.token)) {
+            Reject("bad address");
+            return false;
+        }
+        record_.address = std::move(address);
+        return true;
+    }
+
+    // Data that the record cannot hold would be lost on the next write: a
+    // further word on the line rejects the record, so that the zone keeps
+    // the line as read.
+    bool NothingFollows() {
+        if (!reader_.ReadWord())
+            return true;
+        Reject("more words than the record holds");
+        return false;
+    }
+
+    int TwoTexts() {
+        record_.data1 = CutText(reader_.token);
+        if (!reader_.ReadWord()) {
+            if (record_.recordType == kTypeHinfo)
+                record_.data2 = "?";
+            return 0;
+        }
+        record_.data2 = CutText(reader_.token);
+        return NothingFollows() ? 0 : 1;
+    }
+
+    int Wks() {
+        if (!AddressWord())
+            return 1;
+        if (!NextWord())
+            return 1;
+        record_.data1 = reader_.token;
+        reader_.token.clear();
+        reader_.ReadRestOfLine();
+        record_.data2 = TrimmedEnd(reader_.token);
+        return 0;
+    }
+
+    int RestOfLine() {
+        std::string text = reader_.token;
+        reader_.token.clear();
+        reader_.ReadRestOfLine();
+        const std::string rest = TrimmedEnd(reader_.token);
+        if (!rest.empty())
+            text += " " + rest;
+        record_.data1 = text;
+        return 0;
+    }
+
+    int SoaNumbers() {
+        bool block = false;
+        record_.serial = SoaNumber(block);
+        if (record_.serial == 0)
+            record_.serial = 1;
+        record_.refresh = SoaField(SoaNumber(block), 600);
+        record_.retry = SoaField(SoaNumber(block), 600);
+        record_.expire = SoaField(SoaNumber(block), 600);
+        record_.minimum = SoaField(SoaNumber(block), 120);
+        if (block && reader_.NextSignificant() != ')')
+            return Reject("SOA without closing parenthesis");
+        reader_.token.clear();
+        reader_.ReadRestOfLine();
+        return 0;
+    }
+
+    // One SOA number. Servers take the opening parenthesis before any of the
+    // numbers, not only before the first.
+    std::uint32_t SoaNumber(bool& block) {
+        const int c = reader_.NextSignificant();
+        if (c == '(' && !block)
+            block = true;
+        else
+            reader_.PutBack(c);
+        return reader_.ReadNumber();
+    }
+
+    static std::string TrimmedEnd(const std::string& text) {
+        std::size_t end = text.size();
+        while (end > 0 && IsBlank(static_cast<unsigned char>(text[end - 1])))
+            --end;
+        return text.substr(0, end);
+    }
+
+    CRR& record_;
+    TextReader& reader_;
+};
+
+} // namespace
+
+int CRR::Parse(TextReader& reader) {
+    reader.reason.clear();
+    reader.explicitTtl = false;
+    reader.typeRead = false;
+    if (!reader.ReadWord()) {
+        reader.reason = "missing type";
+        return 1;
+    }
+    ttl = 0;
+    if (StartsWithDigit(reader.token)) {
+        ttl = static_cast<std::int32_t>(TtlFromWord(reader.token));
+        reader.explicitTtl = true;
+        if (!reader.ReadWord()) {
+            reader.reason = "missing type";
+            return 1;
+        }
+    }
+    const int classCode = RecordClassFromKeyword(reader.token);
+    if (classCode >= 0) {
+        recordClass = classCode;
+        if (!reader.ReadWord())
+            reader.token.clear();
+    }
+    const int typeCode = RecordTypeFromKeyword(reader.token);
+    if (typeCode < 0) {
+        reader.reason = "unknown type";
+        return 1;
+    }
+    recordType = typeCode;
+    reader.typeRead = true;
+    if (!reader.ReadWord()) {
+        reader.reason = "missing data";
+        return 1;
+    }
+    return DataParser(*this, reader).Parse(FindRecordType(typeCode)->format);
 }

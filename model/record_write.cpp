@@ -1,5 +1,135 @@
+// Writing one record as a zone-file line.
 #include "model/record.h"
+#include "model/text_format.h"
+#include "platform/clock.h"
 
-int CRR::Write(std::string&, std::string&, std::uint32_t, std::int32_t, bool) {
+namespace {
+
+// A name in record data, absolute with one final dot.
+std::string NameText(const std::string& name) {
+    if (name.empty())
+        return ".";
+    const std::string escaped = EscapeName(name);
+    return escaped.back() == '.' ? escaped : escaped + ".";
+}
+
+// A text written bare where it reads back as itself, else quoted.
+std::string WordText(const std::string& text) {
+    return IsBareWord(text) ? text : QuoteText(text);
+}
+
+std::string OwnerText(const CRR& record) {
+    const std::string relative = record.GetRelativeOwner();
+    if (relative == "@")
+        return relative;
+    if (relative.size() > record.ownerName.size())
+        return NameText(record.ownerName); // outside the zone: absolute
+    std::string escaped = EscapeName(relative);
+    if (!escaped.empty() && escaped.front() == '$')
+        escaped.insert(0, "\\"); // would read as a directive
+    return escaped;
+}
+
+// The serial line of the SOA block, by the date-based serial rule.
+std::string SerialLine(CRR& record, std::uint32_t loadedSerial) {
+    const std::string today = platform::UtcDateDigits();
+    const std::string loaded = std::to_string(loadedSerial);
+    if (loaded.substr(0, 8) < today)
+        return "\t\t\t\t" + today + "01\t; Serial number\n";
+    if (loadedSerial >= record.serial)
+        record.serial = record.serial + 1u; // modulo 2^32
+    return "\t\t\t\t" + std::to_string(record.serial) + "\t; Serial number\n";
+}
+
+void AppendField(std::string& line, const std::string& field) {
+    line += field;
+    line += '\t';
+}
+
+} // namespace
+
+int CRR::Write(std::string& out, std::string& previousOwner, std::uint32_t loadedSerial,
+               std::int32_t defaultTtl, bool explicitTtls) {
+    // Code 28 has no text form; a line with an empty type would not read back.
+    if (recordType == kTypeSa)
+        return 0;
+    const std::string owner = OwnerText(*this);
+    std::string line = CompareNoCase(ownerName, previousOwner) == 0 ? std::string() : owner;
+    previousOwner = ownerName;
+    line += owner.size() < 8 ? "\t\t" : "\t";
+
+    const bool defaultApplies = ttl == 0 || ttl == defaultTtl;
+    if (!defaultApplies)
+        line += std::to_string(ttl);
+    else if (explicitTtls && (ttl != 0 || defaultTtl != 0))
+        line += std::to_string(ttl != 0 ? ttl : defaultTtl);
+
+    line += '\t';
+    AppendField(line, GetClassName());
+    if (recordType == kTypeNsapPtr)
+        recordType = kTypePtr;
+    AppendField(line, GetTypeName());
+
+    const std::string addressText = address ? DottedForm(address->GetValue()) : std::string();
+    switch (FindRecordType(recordType)->format) {
+    case RecordFormat::Soa:
+        AppendField(line, NameText(data1));
+        AppendField(line, NameText(data2));
+        line += "(\n" + SerialLine(*this, loadedSerial);
+        line += "\t\t\t\t" + std::to_string(refresh) + "\t\t; Refresh\n";
+        line += "\t\t\t\t" + std::to_string(retry) + "\t\t; Retry\n";
+        line += "\t\t\t\t" + std::to_string(expire) + "\t\t; Expire\n";
+        line += "\t\t\t\t" + std::to_string(minimum) + " )\t\t; Minimum\n";
+        break;
+    case RecordFormat::Address:
+        AppendField(line, addressText);
+        break;
+    case RecordFormat::Name:
+        AppendField(line, NameText(data1));
+        break;
+    case RecordFormat::NumberName:
+        AppendField(line, std::to_string(preference));
+        AppendField(line, NameText(data1));
+        break;
+    case RecordFormat::NumberTwoNames:
+        AppendField(line, std::to_string(preference));
+        AppendField(line, NameText(data1));
+        AppendField(line, NameText(data2));
+        break;
+    case RecordFormat::TwoNames:
+        AppendField(line, NameText(data1));
+        AppendField(line, NameText(data2));
+        break;
+    case RecordFormat::TwoTexts:
+        if (recordType == kTypeHinfo) {
+            AppendField(line, QuoteText(data1));
+            AppendField(line, QuoteText(data2));
+        } else {
+            AppendField(line, WordText(data1));
+            AppendField(line, data2.empty() ? std::string() : WordText(data2));
+        }
+        break;
+    case RecordFormat::QuotedText:
+        AppendField(line, QuoteText(data1));
+        break;
+    case RecordFormat::Text:
+        AppendField(line, WordText(data1));
+        break;
+    case RecordFormat::Wks:
+        AppendField(line, addressText);
+        AppendField(line, data1);
+        AppendField(line, data2);
+        break;
+    case RecordFormat::Number:
+        AppendField(line, std::to_string(preference));
+        break;
+    case RecordFormat::RestOfLine:
+        AppendField(line, data1);
+        break;
+    case RecordFormat::None:
+        break;
+    }
+    out += line;
+    out += '\n';
     return 0;
 }

@@ -1,6 +1,310 @@
+// Reading a zone file: owner fields, $ORIGIN and $INCLUDE, each record handed
+// to CRR::Parse, and the lines the reader does not take kept for the writer.
+#include "model/text_format.h"
+#include "model/text_reader.h"
 #include "model/zone.h"
 
-int CZone::LoadFile(const std::string&, const std::string&, const std::string&, int) {
-    soaSeen = false;
-    return -1;
+#include <vector>
+
+namespace {
+
+constexpr int kIncludeDepthLimit = 16;
+
+bool SameWord(const std::string& word, const char* keyword) {
+    return CompareNoCase(word, keyword) == 0;
+}
+
+std::string WithoutFinalLineEnd(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+// The first words of a record's text after its owner, split at blanks.
+std::vector<std::string> LeadingWords(const std::string& text, std::size_t wanted) {
+    std::vector<std::string> words;
+    std::size_t position = 0;
+    while (words.size() < wanted) {
+        while (position < text.size() && IsBlank(static_cast<unsigned char>(text[position])))
+            ++position;
+        if (position >= text.size() || text[position] == '\n' || text[position] == ';')
+            break;
+        const std::size_t start = position;
+        while (position < text.size() && !IsBlank(static_cast<unsigned char>(text[position])) &&
+               text[position] != '\n')
+            ++position;
+        words.push_back(text.substr(start, position - start));
+    }
+    return words;
+}
+
+// A class word as a server reads it (IN, CH, HS, NONE, ANY, CLASSnn).
+bool IsServerClassWord(const std::string& word) {
+    for (const char* name : {"in", "ch", "chaos", "hs", "hesiod", "none", "any"}) {
+        if (SameWord(word, name))
+            return true;
+    }
+    return word.size() > 5 && CompareNoCase(word.substr(0, 5), "class") == 0;
+}
+
+// What a server knows of TTLs while it reads the file: the default of $TTL (or
+// of a first SOA that gave none) and the last TTL written out.
+struct ServerTtls {
+    bool defaultKnown = false;
+    std::uint32_t defaultTtl = 0;
+    bool lastKnown = false;
+    std::uint32_t lastTtl = 0;
+
+    void Explicit(std::uint32_t value) {
+        lastKnown = true;
+        lastTtl = value;
+    }
+    // The TTL a record without one gets, or -1 when there is none yet.
+    std::int64_t Implicit() const {
+        if (defaultKnown)
+            return defaultTtl;
+        if (lastKnown)
+            return lastTtl;
+        return -1;
+    }
+};
+
+struct ReadRecord {
+    CRR* record;
+    std::int64_t serverTtl; // -1 when unknown
+    bool explicitTtl;
+};
+
+class ZoneFileReader {
+public:
+    ZoneFileReader(CZone& zone, std::string recordOrigin)
+        : zone_(zone), recordOrigin_(std::move(recordOrigin)) {}
+
+    int ReadFile(const std::string& path, const std::string& origin,
+                 const std::string& defaultOwner, int depth);
+    // Gives every record read the TTL a server gave it, where the zone's
+    // default would give another.
+    void SettleTtls() const;
+
+private:
+    struct FileState {
+        TextReader& reader;
+        const std::string& path;
+        std::string owner;
+        int rejected = 0;
+        int startLine = 1; // where the line being read began
+    };
+
+    void ReadRecordLine(FileState& file, std::size_t ownerEnd);
+    void ReadDirective(FileState& file, int depth);
+    void Reject(FileState& file, const std::string& reason);
+    void KeepRecord(FileState& file, std::size_t ownerEnd, bool soa);
+    void Keep(FileState& file, std::string text, const std::string& reason);
+
+    CZone& zone_;
+    std::string recordOrigin_;
+    ServerTtls serverTtls_;
+    std::vector<ReadRecord> read_;
+};
+
+int ZoneFileReader::ReadFile(const std::string& path, const std::string& origin,
+                             const std::string& defaultOwner, int depth) {
+    zone_.soaSeen = false;
+    const std::unique_ptr<TextReader> reader = TextReader::Open(path);
+    if (!reader)
+        return -1;
+    reader->origin = MakeAbsolute(std::string(), origin);
+    FileState file{*reader, path, defaultOwner};
+    for (;;) {
+        reader->StartCapture();
+        file.startLine = reader->lineNumber;
+        const int c = reader->Get();
+        if (c == TextReader::kEnd)
+            break;
+        if (c == '\n') {
+            ++reader->lineNumber;
+        } else if (c == ';') {
+            reader->SkipLine();
+        } else if (IsBlank(c)) {
+            reader->PutBack(c);
+            ReadRecordLine(file, 0);
+        } else if (c == '.') {
+            file.owner.clear();
+            ReadRecordLine(file, 1);
+        } else if (c == '@') {
+            file.owner = reader->origin;
+            ReadRecordLine(file, 1);
+        } else if (c == '$') {
+            ReadDirective(file, depth);
+        } else {
+            reader->PutBack(c);
+            if (!reader->ReadWord() || reader->tokenHasEscapedDot) {
+                Reject(file, "bad owner");
+                continue;
+            }
+            std::string owner = reader->token;
+            if (!owner.empty() && owner.back() == '.')
+                owner.pop_back();
+            else if (!reader->origin.empty())
+                owner += "." + reader->origin;
+            file.owner = owner;
+            ReadRecordLine(file, reader->captured().size());
+        }
+    }
+    return file.rejected;
+}
+
+void ZoneFileReader::ReadRecordLine(FileState& file, std::size_t ownerEnd) {
+    TextReader& reader = file.reader;
+    auto* record = new CRR;
+    record->ownerName = file.owner;
+    record->origin = recordOrigin_;
+    const int result = record->Parse(reader);
+    const bool soa = reader.typeRead && record->recordType == kTypeSoa;
+    if (soa && zone_.soaSeen) {
+        // A second SOA of the same file is dropped, not counted.
+        if (result != 0)
+            reader.SkipRecord();
+        delete record;
+        return;
+    }
+    if (soa) {
+        zone_.soaSeen = true;
+        zone_.serial = record->serial;
+        zone_.defaultTtl = record->minimum;
+    }
+    if (result != 0 && ownerEnd == 0 && !reader.typeRead &&
+        LeadingWords(reader.captured(), 1).empty()) {
+        // Only blanks and a comment: an empty line, as servers read it.
+        delete record;
+        return;
+    }
+    if (result != 0) {
+        reader.SkipRecord();
+        KeepRecord(file, ownerEnd, soa);
+        ++file.rejected;
+        delete record;
+        return;
+    }
+    std::int64_t serverTtl = -1;
+    if (reader.explicitTtl) {
+        serverTtl = static_cast<std::uint32_t>(record->ttl);
+        serverTtls_.Explicit(static_cast<std::uint32_t>(record->ttl));
+    } else if (serverTtls_.Implicit() >= 0) {
+        serverTtl = serverTtls_.Implicit();
+    } else if (record->recordType == kTypeSoa) {
+        serverTtl = record->minimum;
+        serverTtls_.defaultKnown = true;
+        serverTtls_.defaultTtl = static_cast<std::uint32_t>(record->minimum);
+    }
+    read_.push_back({record, serverTtl, reader.explicitTtl});
+    record->Attach(&zone_.records, 1);
+}
+
+void ZoneFileReader::ReadDirective(FileState& file, int depth) {
+    TextReader& reader = file.reader;
+    if (!reader.ReadWord()) {
+        Reject(file, "bad directive");
+        return;
+    }
+    if (SameWord(reader.token, "origin")) {
+        if (!reader.ReadWord()) {
+            Reject(file, "$ORIGIN without name");
+            return;
+        }
+        reader.origin = MakeAbsolute(reader.token, reader.origin);
+        return;
+    }
+    if (!SameWord(reader.token, "include")) {
+        const bool ttlLine = SameWord(reader.token, "ttl");
+        if (ttlLine && reader.ReadWord()) {
+            if (const auto value = StrictTtl(reader.token)) {
+                serverTtls_.defaultKnown = true;
+                serverTtls_.defaultTtl = *value;
+            }
+        }
+        Reject(file, ttlLine ? "$TTL line" : "unknown directive");
+        return;
+    }
+    if (!reader.ReadWord()) {
+        Reject(file, "$INCLUDE without file");
+        return;
+    }
+    const std::string includePath = reader.token;
+    std::string includeOrigin = reader.origin;
+    if (reader.ReadWord()) {
+        includeOrigin = MakeAbsolute(reader.token, reader.origin);
+        reader.SkipLine();
+    }
+    const bool tooDeep = depth + 1 >= kIncludeDepthLimit;
+    const int count = tooDeep ? -1 : ReadFile(includePath, includeOrigin, includeOrigin, depth + 1);
+    if (count < 0) {
+        Keep(file, reader.captured(), tooDeep ? "includes nested too deep" : "cannot open");
+        ++file.rejected;
+    } else {
+        file.rejected += count;
+    }
+    file.owner = reader.origin;
+}
+
+void ZoneFileReader::Reject(FileState& file, const std::string& reason) {
+    file.reader.SkipRecord();
+    Keep(file, file.reader.captured(), reason);
+    ++file.rejected;
+}
+
+// A rejected record is kept with its owner absolute and, when it gave no TTL,
+// the TTL a server gave it, so that it means the same wherever it is written.
+void ZoneFileReader::KeepRecord(FileState& file, std::size_t ownerEnd, bool soa) {
+    const std::string captured = file.reader.captured();
+    std::string rest = WithoutFinalLineEnd(
+        captured.substr(ownerEnd < captured.size() ? ownerEnd : captured.size()));
+    if (rest.empty() || !IsBlank(static_cast<unsigned char>(rest[0])))
+        rest.insert(0, "\t");
+    const std::vector<std::string> words = LeadingWords(rest, 2);
+    std::optional<std::uint32_t> given;
+    if (!words.empty())
+        given = StrictTtl(words[0]);
+    if (!given && words.size() == 2 && IsServerClassWord(words[0]))
+        given = StrictTtl(words[1]);
+    std::string text = file.owner.empty() ? "." : EscapeName(file.owner) + ".";
+    if (given) {
+        serverTtls_.Explicit(*given);
+    } else if (serverTtls_.Implicit() >= 0 && !soa) {
+        text += "\t" + std::to_string(serverTtls_.Implicit());
+    }
+    Keep(file, text + rest, file.reader.reason);
+}
+
+void ZoneFileReader::Keep(FileState& file, std::string text, const std::string& reason) {
+    KeptLine line;
+    line.origin = file.reader.origin;
+    line.text = WithoutFinalLineEnd(std::move(text));
+    line.fileName = file.path;
+    line.lineNumber = file.startLine;
+    line.reason = reason;
+    zone_.keptLines.push_back(std::move(line));
+}
+
+void ZoneFileReader::SettleTtls() const {
+    for (const ReadRecord& read : read_) {
+        if (read.serverTtl < 0 || read.explicitTtl)
+            continue;
+        read.record->ttl =
+            read.serverTtl == zone_.defaultTtl ? 0 : static_cast<std::int32_t>(read.serverTtl);
+    }
+}
+
+} // namespace
+
+int CZone::LoadFile(const std::string& file, const std::string& origin,
+                    const std::string& defaultOwner, int sort) {
+    ZoneFileReader reader(*this, origin);
+    const int rejected = reader.ReadFile(file, origin, defaultOwner, 0);
+    if (rejected < 0)
+        return -1;
+    reader.SettleTtls();
+    if (sort)
+        records.Sort();
+    return rejected;
 }

@@ -1,4 +1,84 @@
+// corvane zone check|normalize: load a zone file as a page would, report on it,
+// and write it back as an Apply would.
 #include "arguments.h"
 #include "commands.h"
+#include "model/zone.h"
 
-int RunZoneCommand(const Words&) { return UsageError("this command is not built yet"); }
+#include <iostream>
+
+namespace {
+
+const char* const kZoneUsage =
+    "usage: corvane zone check FILE --origin NAME\n"
+    "       corvane zone normalize FILE --origin NAME --out OUT\n"
+    "\n"
+    "check      load FILE as the zone NAME and print one line about it; exit status\n"
+    "           0 when every line was read, 1 when some were rejected, 2 when the\n"
+    "           file cannot be read\n"
+    "normalize  load it the same way and write it to OUT with the zone writer;\n"
+    "           exit status as for check, and 1 when the write fails\n"
+    "\n"
+    "$INCLUDE names are relative to the current directory.\n";
+
+// The title the panels' entry points give the files they write.
+const char* const kApplyTitle = "'Corvane Database' control panel applet";
+
+std::string DomainOf(std::string origin) {
+    if (origin.size() > 1 && origin.back() == '.')
+        origin.pop_back();
+    return origin;
+}
+
+} // namespace
+
+int RunZoneCommand(const Words& words) {
+    if (words.empty())
+        return UsageError("zone needs a subcommand: check or normalize");
+    if (words[0] == "--help" || words[0] == "-h") {
+        std::cout << kZoneUsage;
+        return 0;
+    }
+    const std::string subcommand = words[0];
+    const bool normalize = subcommand == "normalize";
+    if (!normalize && subcommand != "check")
+        return UsageError("unknown zone subcommand '" + subcommand + "'");
+    const Arguments arguments = ParseArguments(
+        Words(words.begin() + 1, words.end()),
+        normalize ? std::set<std::string>{"--origin", "--out"} : std::set<std::string>{"--origin"},
+        {});
+    if (arguments.help) {
+        std::cout << kZoneUsage;
+        return 0;
+    }
+    if (!arguments.error.empty())
+        return UsageError(arguments.error);
+    if (arguments.positional.size() != 1)
+        return UsageError("zone " + subcommand + " needs exactly one zone file");
+    const auto origin = arguments.value("--origin");
+    if (!origin || origin->empty())
+        return UsageError("zone " + subcommand + " needs --origin NAME");
+    const auto out = arguments.value("--out");
+    if (normalize && (!out || out->empty()))
+        return UsageError("zone normalize needs --out FILE");
+
+    const std::string& file = arguments.positional[0];
+    CZone zone;
+    zone.kind = kZonePrimary;
+    zone.domain = DomainOf(*origin);
+    zone.fileName = file;
+    const int rejected = zone.Load();
+    if (rejected < 0) {
+        std::cerr << "corvane: cannot read " << file << "\n";
+        return 2;
+    }
+    std::cout << file << ": " << zone.records.GetCount() << " records, " << rejected
+              << " rejected lines, serial " << zone.serial << ", default TTL " << zone.defaultTtl
+              << "\n";
+    if (normalize) {
+        zone.fileName = *out;
+        zone.title = kApplyTitle;
+        if (zone.Save() != 0)
+            return 1;
+    }
+    return rejected > 0 ? 1 : 0;
+}

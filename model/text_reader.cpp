@@ -1,0 +1,357 @@
+#include "model/text_reader.h"
+
+#include <cctype>
+
+namespace {
+
+constexpr int kNone = TextReader::kEnd - 1;
+
+bool IsDigit(int c) {
+    return c >= '0' && c <= '9';
+}
+
+std::uint32_t UnitSeconds(int c) {
+    switch (c) {
+    case 's':
+    case 'S':
+        return 1;
+    case 'm':
+    case 'M':
+        return 60;
+    case 'h':
+    case 'H':
+        return 3600;
+    case 'd':
+    case 'D':
+        return 86400;
+    case 'w':
+    case 'W':
+        return 604800;
+    default:
+        return 0;
+    }
+}
+
+// Accumulates a count with time units, held at `limit`.
+class Counter {
+public:
+    explicit Counter(std::uint64_t limit) : limit_(limit) {}
+    void Digit(int c) { part_ = Hold(part_ * 10 + static_cast<unsigned>(c - '0')); }
+    void Unit(std::uint32_t seconds) {
+        total_ = Hold(total_ + part_ * seconds);
+        part_ = 0;
+    }
+    std::uint64_t Value() const { return Hold(total_ + part_); }
+
+private:
+    std::uint64_t Hold(std::uint64_t value) const { return value > limit_ ? limit_ : value; }
+    std::uint64_t limit_;
+    std::uint64_t total_ = 0;
+    std::uint64_t part_ = 0;
+};
+
+} // namespace
+
+bool IsBlank(int c) {
+    return c != '\n' && c >= 0 && c < 0x80 && std::isspace(c);
+}
+
+std::unique_ptr<TextReader> TextReader::Open(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr)
+        return nullptr;
+    return std::unique_ptr<TextReader>(new TextReader(file));
+}
+
+std::unique_ptr<TextReader> TextReader::FromText(const std::string& text) {
+    std::FILE* file = std::tmpfile();
+    if (file == nullptr)
+        return nullptr;
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::rewind(file);
+    return std::unique_ptr<TextReader>(new TextReader(file));
+}
+
+TextReader::~TextReader() {
+    std::fclose(file_);
+}
+
+int TextReader::RawGet() {
+    const int c = getc_unlocked(file_);
+    if (c != '\r')
+        return c;
+    const int next = getc_unlocked(file_);
+    if (next == '\n')
+        return next;
+    if (next != EOF)
+        ungetc(next, file_);
+    return c;
+}
+
+int TextReader::Get() {
+    int c = pending_;
+    if (c == kNone)
+        c = RawGet();
+    else
+        pending_ = kNone;
+    if (capturing_ && c != kEnd)
+        captured_ += static_cast<char>(c);
+    return c;
+}
+
+void TextReader::PutBack(int c) {
+    if (c == kEnd)
+        return;
+    pending_ = c;
+    if (capturing_ && !captured_.empty())
+        captured_.pop_back();
+}
+
+void TextReader::StartCapture() {
+    captured_.clear();
+    capturing_ = true;
+}
+
+bool TextReader::Append(char c) {
+    if (token.size() >= kWordLimit)
+        return false;
+    token += c;
+    return true;
+}
+
+// After a backslash: \DDD stands for the byte of that value; any other
+// character is taken literally; at the end of the file the backslash stays.
+// Answers false when the word is full.
+bool TextReader::ReadEscape() {
+    const int c = Get();
+    if (c == kEnd)
+        return Append('\\');
+    if (c == '\n')
+        ++lineNumber;
+    if (!IsDigit(c)) {
+        tokenHasEscapedDot = tokenHasEscapedDot || c == '.';
+        return Append(static_cast<char>(c));
+    }
+    char digits[3] = {static_cast<char>(c), 0, 0};
+    int value = c - '0';
+    for (int i = 1; i < 3; ++i) {
+        const int next = Get();
+        if (!IsDigit(next)) {
+            PutBack(next);
+            for (int j = 0; j < i; ++j) {
+                if (!Append(digits[j]))
+                    return false;
+            }
+            return true;
+        }
+        digits[i] = static_cast<char>(next);
+        value = value * 10 + (next - '0');
+    }
+    if (value > 255) {
+        for (char digit : digits) {
+            if (!Append(digit))
+                return false;
+        }
+        return true;
+    }
+    tokenHasEscapedDot = tokenHasEscapedDot || value == '.';
+    return Append(static_cast<char>(value));
+}
+
+bool TextReader::ReadWord() {
+    token.clear();
+    tokenHasEscapedDot = false;
+    bool quotedPart = false;
+    for (;;) {
+        int c = Get();
+        if (c == kEnd)
+            return !token.empty() || quotedPart;
+        if (c == ';') {
+            while ((c = Get()) != kEnd && c != '\n') {
+            }
+            if (c == kEnd)
+                return !token.empty() || quotedPart;
+        }
+        if (c == '\n') {
+            if (!token.empty() || quotedPart) {
+                PutBack(c);
+                return true;
+            }
+            ++lineNumber;
+            return false;
+        }
+        if (IsBlank(c)) {
+            while (IsBlank(c = Get())) {
+            }
+            PutBack(c);
+            if (!token.empty() || quotedPart)
+                return true;
+            continue;
+        }
+        if (c == '"') {
+            for (;;) {
+                c = Get();
+                if (c == kEnd)
+                    return !token.empty();
+                if (c == '\n') {
+                    ++lineNumber;
+                    return !token.empty();
+                }
+                if (c == '"')
+                    break;
+                const bool fits = c == '\\' ? ReadEscape() : Append(static_cast<char>(c));
+                if (!fits)
+                    return true;
+            }
+            quotedPart = true;
+            c = Get();
+            PutBack(c);
+            if (c == kEnd || c == '\n' || IsBlank(c))
+                return true;
+            continue;
+        }
+        // A character that does not fit ends the word and is lost.
+        const bool fits = c == '\\' ? ReadEscape() : Append(static_cast<char>(c));
+        if (!fits)
+            return true;
+    }
+}
+
+void TextReader::ReadRestOfLine() {
+    for (;;) {
+        int c = Get();
+        if (c == kEnd || c == '\0')
+            return;
+        if (c == '\n') {
+            PutBack(c);
+            return;
+        }
+        if (c == ';') {
+            while ((c = Get()) != kEnd && c != '\n') {
+            }
+            PutBack(c);
+            return;
+        }
+        // Characters beyond the word limit are dropped.
+        Append(static_cast<char>(c));
+    }
+}
+
+int TextReader::NextSignificant() {
+    for (;;) {
+        int c = Get();
+        if (c == '\n') {
+            ++lineNumber;
+            continue;
+        }
+        if (IsBlank(c))
+            continue;
+        if (c == ';') {
+            while ((c = Get()) != kEnd && c != '\n') {
+            }
+            if (c == '\n')
+                ++lineNumber;
+            continue;
+        }
+        return c;
+    }
+}
+
+std::uint32_t TextReader::ReadNumber() {
+    int c = NextSignificant();
+    if (!IsDigit(c))
+        return 0;
+    Counter counter(0xFFFFFFFFu);
+    bool afterDigit = false;
+    for (;; c = Get()) {
+        if (IsDigit(c)) {
+            counter.Digit(c);
+            afterDigit = true;
+        } else if (afterDigit && UnitSeconds(c) != 0) {
+            counter.Unit(UnitSeconds(c));
+            afterDigit = false;
+        } else if (c == kEnd || c == '\n' || c == ';' || c == ')' || IsBlank(c)) {
+            PutBack(c);
+            return static_cast<std::uint32_t>(counter.Value());
+        } else {
+            return 0;
+        }
+    }
+}
+
+void TextReader::SkipLine() {
+    for (;;) {
+        const int c = Get();
+        if (c == kEnd || c == '\0')
+            return;
+        if (c == '\n') {
+            PutBack(c);
+            return;
+        }
+    }
+}
+
+namespace {
+
+// Where a scan of record text stands: inside parentheses, quotes, a comment.
+struct RecordScan {
+    int depth = 0;
+    bool quoted = false;
+    bool comment = false;
+    bool escaped = false;
+    bool ended = false; // a line end outside parentheses was consumed
+
+    void Feed(char c) {
+        if (escaped) {
+            escaped = false;
+            return;
+        }
+        if (comment) {
+            if (c == '\n') {
+                comment = false;
+                ended = depth == 0;
+            }
+            return;
+        }
+        if (c == '\\') {
+            escaped = true;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (quoted) {
+            if (c == '\n')
+                quoted = false;
+        } else if (c == ';') {
+            comment = true;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')' && depth > 0) {
+            --depth;
+        } else if (c == '\n') {
+            ended = depth == 0;
+        }
+        if (c != '\n')
+            ended = false;
+    }
+};
+
+} // namespace
+
+void TextReader::SkipRecord() {
+    RecordScan scan;
+    for (char c : captured_)
+        scan.Feed(c);
+    if (scan.ended)
+        return;
+    for (;;) {
+        const int c = Get();
+        if (c == kEnd || c == '\0')
+            return;
+        scan.Feed(static_cast<char>(c));
+        if (c == '\n' && scan.depth == 0) {
+            PutBack(c);
+            return;
+        }
+        if (c == '\n')
+            ++lineNumber;
+    }
+}

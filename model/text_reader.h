@@ -1,0 +1,72 @@
+// The reading context of one zone file: a buffered character reader with one
+// character of put-back, the line counter, the current word and the current
+// origin. Records share it while the file is read, so that a record carries
+// none of this state.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+class TextReader {
+public:
+    static constexpr int kEnd = EOF;
+    static constexpr std::size_t kWordLimit = 511;
+
+    // Opens `path` for reading; null when it cannot be opened.
+    static std::unique_ptr<TextReader> Open(const std::string& path);
+    // Reads from a text in memory (tests).
+    static std::unique_ptr<TextReader> FromText(const std::string& text);
+    ~TextReader();
+    TextReader(const TextReader&) = delete;
+    TextReader& operator=(const TextReader&) = delete;
+
+    // The next character, a carriage return before a line feed dropped, or kEnd.
+    int Get();
+    // Gives back the character last read (never kEnd).
+    void PutBack(int c);
+
+    // Reads one word into `token`; answers whether a word was read. A line end
+    // that ends a word stays in the file; one met before any word is consumed.
+    bool ReadWord();
+    // Appends the rest of the line (up to a comment or the line end, which stays
+    // in the file) to `token`.
+    void ReadRestOfLine();
+    // The first character that is neither blank, line end nor comment, consumed.
+    int NextSignificant();
+    // An SOA number: decimal digits, or a count with time units (1h30m).
+    // Answers 0 for anything else. Held at 0xFFFFFFFF.
+    std::uint32_t ReadNumber();
+    // Skips to the line end, which stays in the file.
+    void SkipLine();
+    // Skips the rest of a rejected record: to the line end outside parentheses
+    // and quotes, counting the text read since `StartCapture`.
+    void SkipRecord();
+
+    // Everything read from here on is kept in `captured` (for lines the zone
+    // keeps as read).
+    void StartCapture();
+    const std::string& captured() const { return captured_; }
+
+    int lineNumber = 1;
+    std::string token;
+    bool tokenHasEscapedDot = false; // an escaped "." that a name cannot hold
+    std::string origin;              // the current origin for relative names
+    bool explicitTtl = false;        // set by CRR::Parse: the record gave a TTL
+    bool typeRead = false;           // set by CRR::Parse: the record's type was read
+    std::string reason;              // why the last record was rejected
+
+private:
+    explicit TextReader(std::FILE* file) : file_(file) {}
+    int RawGet();
+    bool Append(char c);
+    bool ReadEscape();
+
+    std::FILE* file_;
+    int pending_ = kEnd - 1; // no put-back character
+    bool capturing_ = false;
+    std::string captured_;
+};
+
+bool IsBlank(int c);
