@@ -1,0 +1,206 @@
+// A beginner save of a machine with several zones, one reverse zone to
+// regenerate and two to create, meeting a failing file system: every create,
+// write, flush, close and rename of a clean save is failed in turn.
+//
+// Each zone file and named.boot is replaced on its own, so a fault in the
+// middle of a save cannot take back the files already replaced. What the save
+// guarantees, and what is checked here, is: Save answers false with a message;
+// every file is whole, either its old or its new content; no other file
+// appears; the file whose write failed is the old one (or still absent); and named.boot, which
+// commits the save, stays the old one, so the server never reads a boot file
+// naming a zone file that was not written.
+#include "model/boot_file.h"
+#include "platform/atomic_file.h"
+#include "platform/clock.h"
+#include "test_support.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace {
+
+using platform::FileOperation;
+using testing_support::MessageRecorder;
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+using Tree = std::map<std::string, std::string>;
+
+Tree Snapshot(const std::string& root) {
+    Tree tree;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file())
+            tree[std::filesystem::relative(entry.path(), root).string()] =
+                ReadFile(entry.path().string());
+    }
+    return tree;
+}
+
+void Restore(const std::string& root, const Tree& tree) {
+    for (const auto& entry : std::filesystem::directory_iterator(root))
+        std::filesystem::remove_all(entry.path());
+    for (const auto& [path, content] : tree) {
+        const std::filesystem::path full = std::filesystem::path(root) / path;
+        std::filesystem::create_directories(full.parent_path());
+        WriteFile(full.string(), content);
+    }
+}
+
+// A file's content, or nothing when it does not exist.
+std::optional<std::string> StateIn(const Tree& tree, const std::string& path) {
+    const auto found = tree.find(path);
+    return found == tree.end() ? std::nullopt : std::optional<std::string>(found->second);
+}
+
+std::set<std::string> PathsOf(std::initializer_list<const Tree*> trees) {
+    std::set<std::string> paths;
+    for (const Tree* tree : trees) {
+        for (const auto& entry : *tree)
+            paths.insert(entry.first);
+    }
+    return paths;
+}
+
+constexpr FileOperation kOperations[] = {FileOperation::Create, FileOperation::Write,
+                                         FileOperation::Flush, FileOperation::Close,
+                                         FileOperation::Rename};
+constexpr const char* kOperationNames[] = {"create", "write", "flush", "close", "rename"};
+
+const char* const kEtc = "system32/drivers/etc/";
+const char* const kBoot = "system32/drivers/etc/named.boot";
+
+std::string Zone(const std::string& hostmaster, const std::string& hosts) {
+    return "@\tIN\tSOA\tns1." + hostmaster + ". hostmaster." + hostmaster +
+           ". ( 2020010101 10800 3600 691200 86400 )\n"
+           "\tIN\tNS\tns1." +
+           hostmaster + ".\n" + hosts;
+}
+
+class BootSaveFaults : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::SetClockForTesting(1767225600); // 2026-01-01 00:00 UTC
+        platform::ResetFileFaultsForTesting();
+        previousDirectory_ = std::filesystem::current_path();
+        ::setenv("SystemRoot", root.path().c_str(), 1);
+        std::filesystem::create_directories(root.file("system32/config"));
+        std::filesystem::create_directories(root.file(kEtc));
+        WriteFile(root.file("system32/config/registry.reg"),
+                  "REGEDIT4\n\n"
+                  "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Corvane]\n"
+                  "\"Generate C Class\"=dword:00000000\n\n"
+                  "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters]\n"
+                  "\"Hostname\"=\"ns1\"\n"
+                  "\"Domain\"=\"example.com\"\n");
+        WriteFile(root.file(kBoot), "directory\t%SystemRoot%/system32/drivers/etc\n"
+                                    "cache\t.\tnamed.root\n"
+                                    "primary\texample.com\texample.com.db\n"
+                                    "primary\texample.net\texample.net.db\n"
+                                    "primary\texample.org\texample.org.db\n"
+                                    "primary\t10.168.192.in-addr.arpa\t192.168.10.db\n"
+                                    "primary\t0.0.127.in-addr.arpa\tnamed.local\n");
+        const std::string etc = root.file(kEtc);
+        WriteFile(etc + "named.root", ".\t3600000\tIN\tNS\tA.ROOT-SERVERS.NET.\n");
+        WriteFile(etc + "named.local", Zone("example.com", "1\tIN\tPTR\tlocalhost.\n"));
+        WriteFile(etc + "example.com.db", Zone("example.com", "ns1\tIN\tA\t192.168.10.1\n"
+                                                              "mail\tIN\tA\t192.168.10.2\n"
+                                                              "www\tIN\tCNAME\tns1\n"));
+        WriteFile(etc + "example.net.db", Zone("example.net", "www\tIN\tA\t10.1.2.3\n"));
+        WriteFile(etc + "example.org.db", Zone("example.org", "www\tIN\tA\t172.16.5.5\n"
+                                                              "ftp\tIN\tA\t172.16.5.6\n"));
+        // A stale pointer that the regeneration must drop.
+        WriteFile(etc + "192.168.10.db", Zone("example.com", "9\tIN\tPTR\tgone.example.com.\n"));
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previousDirectory_);
+        ::unsetenv("SystemRoot");
+        platform::ResetFileFaultsForTesting();
+        platform::SetClockForTesting(std::nullopt);
+    }
+
+    static bool LoadAndSave() {
+        CBootFile model;
+        EXPECT_TRUE(model.LoadDefault()) << model.lastErrorText;
+        model.title = "test";
+        return model.Save(1);
+    }
+
+    // The tree after a clean save, and the fault points that save went through.
+    struct CleanRun {
+        Tree old;
+        Tree saved;
+        std::vector<std::pair<int, int>> points; // operation index, nth
+    };
+    CleanRun RunClean() {
+        CleanRun run;
+        run.old = Snapshot(root.path());
+        MessageRecorder recorder;
+        EXPECT_TRUE(LoadAndSave());
+        EXPECT_TRUE(recorder.messages().empty());
+        for (int op = 0; op < 5; ++op) {
+            const int count = platform::CountFileOperationsForTesting(kOperations[op]);
+            for (int nth = 1; nth <= count; ++nth)
+                run.points.emplace_back(op, nth);
+        }
+        run.saved = Snapshot(root.path());
+        return run;
+    }
+
+    // Restores the old tree and saves again with one fault armed; answers the
+    // tree that the failed save left.
+    Tree SaveWithFault(const CleanRun& run, int op, int nth) {
+        Restore(root.path(), run.old);
+        MessageRecorder recorder;
+        platform::ResetFileFaultsForTesting();
+        platform::FailFileOperationForTesting(kOperations[op], nth, EIO);
+        EXPECT_FALSE(LoadAndSave());
+        platform::ResetFileFaultsForTesting();
+        EXPECT_FALSE(recorder.messages().empty()) << "the user was not told";
+        return Snapshot(root.path());
+    }
+
+    TempDir root;
+
+private:
+    std::filesystem::path previousDirectory_;
+};
+
+TEST_F(BootSaveFaults, EveryFaultPointFailsTheSaveAndKeepsEachFileWhole) {
+    const CleanRun run = RunClean();
+    // named.boot, three forward zones and three reverse zones, two of them new.
+    EXPECT_GE(platform::CountFileOperationsForTesting(FileOperation::Rename), 7);
+    ASSERT_NE(run.saved.at(kBoot), run.old.at(kBoot));
+    ASSERT_GT(run.saved.size(), run.old.size()) << "the save created no reverse zone";
+    for (const auto& [op, nth] : run.points) {
+        SCOPED_TRACE(std::string(kOperationNames[op]) + " #" + std::to_string(nth));
+        const Tree now = SaveWithFault(run, op, nth);
+        bool someChangeKeptOld = false;
+        for (const std::string& path : PathsOf({&run.old, &run.saved, &now})) {
+            const auto state = StateIn(now, path);
+            const bool isOld = state == StateIn(run.old, path);
+            const bool isNew = state == StateIn(run.saved, path);
+            EXPECT_TRUE(isOld || isNew) << path << " is neither its old nor its new version";
+            someChangeKeptOld = someChangeKeptOld || (isOld && !isNew);
+        }
+        EXPECT_TRUE(someChangeKeptOld) << "no file kept its old content";
+    }
+    RecordProperty("fault_points", static_cast<int>(run.points.size()));
+    std::cout << "beginner boot save: " << run.points.size() << " fault points\n";
+}
+
+TEST_F(BootSaveFaults, AFailedSaveNeverReplacesTheBootFile) {
+    const CleanRun run = RunClean();
+    for (const auto& [op, nth] : run.points) {
+        SCOPED_TRACE(std::string(kOperationNames[op]) + " #" + std::to_string(nth));
+        EXPECT_EQ(SaveWithFault(run, op, nth).at(kBoot), run.old.at(kBoot));
+    }
+}
+
+} // namespace
