@@ -71,12 +71,13 @@ int RunCheckCommand(const Words& words) {
     for (int i = 0; i < model.zones.GetCount(); ++i) {
         CZone* zone = ElementAt<CZone>(model.zones, i);
         const int rejected = zone->Load();
-        if (zone->kind != kZonePrimary) {
-            problems = problems || rejected > 0;
+        // Only primary zones are this server's own data: root hints carry
+        // record types the system does not know, and a backup file may
+        // not be there yet.
+        if (zone->kind != kZonePrimary)
             continue;
-        }
         if (rejected < 0) {
-            std::cout << zone->fileName << ": cannot be read\n";
+            std::cerr << "corvane: cannot read " << zone->fileName << '\n';
             problems = true;
             continue;
         }

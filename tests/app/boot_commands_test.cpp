@@ -1,0 +1,148 @@
+#include "test_support.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <regex>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using testing_support::ReadFile;
+using testing_support::RunCommand;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+std::string Tool() {
+    const char* tool = std::getenv("CORVANE_TOOL");
+    return std::string("\"") + (tool ? tool : CORVANE_BINARY_DIR "/app/corvane") + "\"";
+}
+
+// A fresh copy of the demo root, made by `corvane init`.
+class BootCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto init = Run("init");
+        ASSERT_EQ(init.status, 0) << init.output;
+    }
+
+    testing_support::CommandResult Run(const std::string& arguments) const {
+        return RunCommand(Tool() + " " + arguments + " --root \"" + root_ + "\" 2>&1");
+    }
+
+    std::string Etc(const std::string& name) const {
+        return root_ + "/system32/drivers/etc/" + name;
+    }
+
+    void SetRegistry(const std::string& serviceValues) const {
+        WriteFile(
+            root_ + "/system32/config/registry.reg",
+            "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Corvane]\n" +
+                serviceValues);
+    }
+
+    TempDir dir_;
+    std::string root_ = dir_.file("root");
+};
+
+TEST_F(BootCommands, InitRefusesADirectoryThatIsNotEmpty) {
+    EXPECT_TRUE(fs::exists(Etc("named.boot")));
+    EXPECT_NE(ReadFile(root_ + "/system32/config/registry.reg").find("\"Hostname\"="),
+              std::string::npos);
+    const auto again = Run("init");
+    EXPECT_EQ(again.status, 1);
+    EXPECT_NE(again.output.find("not an empty directory"), std::string::npos) << again.output;
+}
+
+TEST_F(BootCommands, CheckReportsEveryPrimaryZone) {
+    const auto check = Run("check");
+    EXPECT_EQ(check.status, 0) << check.output;
+    EXPECT_EQ(check.output,
+              "example.com.db: 13 records, 0 rejected lines, serial 2026010101, default TTL 86400\n"
+              "example.net.db: 9 records, 0 rejected lines, serial 2026010101, default TTL 86400\n"
+              "10.168.192.in-addr.arpa.db: 5 records, 0 rejected lines, serial 2026010101, "
+              "default TTL 86400\n"
+              "named.local: 3 records, 0 rejected lines, serial 2026010101, default TTL 86400\n");
+}
+
+TEST_F(BootCommands, CheckFindsTheRootInTheEnvironment) {
+    const auto check = RunCommand("SystemRoot=\"" + root_ + "\" " + Tool() + " check 2>&1");
+    EXPECT_EQ(check.status, 0) << check.output;
+}
+
+TEST_F(BootCommands, CheckPrintsTheRecordedErrorAndRejectedLines) {
+    WriteFile(Etc("named.boot"), ReadFile(Etc("named.boot")) + "bogus directive\n");
+    WriteFile(Etc("example.net.db"), ReadFile(Etc("example.net.db")) + "bad\tIN\tA\t999.1.1.1\n");
+    const auto check = Run("check");
+    EXPECT_EQ(check.status, 1);
+    EXPECT_NE(check.output.find(Etc("named.boot") + ": line 15: unknown directive 'bogus'\n"),
+              std::string::npos)
+        << check.output;
+    EXPECT_NE(check.output.find("example.net.db: 9 records, 1 rejected lines"), std::string::npos)
+        << check.output;
+}
+
+TEST_F(BootCommands, SaveWritesWhatTheCheckReadsBack) {
+    const auto save = Run("save");
+    ASSERT_EQ(save.status, 0) << save.output;
+    const std::string boot = ReadFile(Etc("named.boot"));
+    EXPECT_NE(boot.find("; 'Corvane Database' control panel applet output.\n"), std::string::npos);
+    EXPECT_NE(boot.find("Secondary\texample.org\t\t127.0.0.1 \texample.org.bak\n"),
+              std::string::npos)
+        << boot;
+    const auto check = Run("check");
+    EXPECT_EQ(check.status, 0) << check.output;
+}
+
+TEST_F(BootCommands, BeginnerSaveBuildsCheckedReverseZones) {
+    const auto save = Run("save --beginner");
+    ASSERT_EQ(save.status, 0) << save.output;
+    const std::string boot = ReadFile(Etc("named.boot"));
+    for (const char* zone : {"10.168.192.in-addr.arpa", "11.168.192.in-addr.arpa",
+                             "5.16.172.in-addr.arpa", "2.1.10.in-addr.arpa"})
+        EXPECT_NE(boot.find(zone), std::string::npos) << zone << "\n" << boot;
+    const std::regex primary("Primary\t+(\\S+)\t+(\\S+)");
+    int checked = 0;
+    for (std::sregex_iterator it(boot.begin(), boot.end(), primary), end; it != end; ++it) {
+        const auto result = RunCommand("named-checkzone -i local " + (*it)[1].str() + " " +
+                                       Etc((*it)[2].str()) + " 2>&1");
+        EXPECT_EQ(result.status, 0) << (*it)[1] << "\n" << result.output;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 7);
+    EXPECT_EQ(Run("check").status, 0);
+}
+
+TEST_F(BootCommands, SaveKeepsTheGateOfTheDatabasePanels) {
+    const std::string boot = ReadFile(Etc("named.boot"));
+    SetRegistry("\"Generate C Class\"=dword:000000ff\n");
+    auto save = Run("save");
+    EXPECT_EQ(save.status, 1);
+    EXPECT_EQ(std::count(save.output.begin(), save.output.end(), '\n'), 1) << save.output;
+    WriteFile(root_ + "/system32/config/registry.reg", "REGEDIT4\n");
+    save = Run("save --beginner");
+    EXPECT_EQ(save.status, 1);
+    EXPECT_EQ(std::count(save.output.begin(), save.output.end(), '\n'), 1) << save.output;
+    EXPECT_EQ(ReadFile(Etc("named.boot")), boot);
+}
+
+TEST_F(BootCommands, SaveWritesNothingWhenTheBootFileCannotBeRead) {
+    fs::remove(Etc("named.boot"));
+    const auto save = Run("save");
+    EXPECT_EQ(save.status, 1);
+    EXPECT_EQ(save.output, "Error: named.boot file does not exist at "
+                           "%SystemRoot%/system32/drivers/etc/named.boot\n");
+    EXPECT_FALSE(fs::exists(Etc("named.boot")));
+}
+
+TEST_F(BootCommands, AddressClassModeFollowsTheSetting) {
+    SetRegistry("\"Generate C Class\"=dword:00000001\n");
+    ASSERT_EQ(Run("save --beginner").status, 0);
+    const std::string boot = ReadFile(Etc("named.boot"));
+    EXPECT_NE(boot.find("Primary\t\t10.in-addr.arpa"), std::string::npos) << boot;
+    EXPECT_NE(boot.find("Primary\t\t16.172.in-addr.arpa"), std::string::npos) << boot;
+}
+
+} // namespace
