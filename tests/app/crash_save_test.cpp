@@ -1,0 +1,222 @@
+// `corvane save --beginner` on a machine with many zones, killed with SIGKILL
+// at pseudo-random moments of its run. After every kill each file must be
+// whole, its old or its new version, and the machine must load with no
+// rejected line.
+//
+// The tool takes its clock from the system, so two saves a second apart write
+// different headers: versions are compared without the header's
+// "; File Created/Modified" line and with the SOA serial line blanked (the
+// serial is date-based and moves on at midnight). Everything else must match
+// byte for byte. A killed save may leave its temporary file behind; such a
+// file is no version of any file and is only counted.
+#include "model/boot_file.h"
+#include "model/zone.h"
+#include "test_support.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <random>
+#include <regex>
+#include <set>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+using Clock = std::chrono::steady_clock;
+using Tree = std::map<std::string, std::string>;
+
+constexpr int kZones = 40;
+constexpr int kHostsPerZone = 120;
+constexpr int kKills = 40;
+constexpr unsigned kSeed = 20260101;
+
+const char* const kEtc = "system32/drivers/etc/";
+
+// The text of a file as far as the comparison goes (see the top of the file).
+std::string Comparable(const std::string& text) {
+    static const std::regex serialLine(R"(^\s*[0-9]+\s*; Serial.*$)");
+    std::istringstream in(text);
+    std::string out;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("; File Created/Modified") != std::string::npos)
+            continue;
+        out += std::regex_match(line, serialLine) ? "<serial>" : line;
+        out += '\n';
+    }
+    return out;
+}
+
+Tree Snapshot(const std::string& root) {
+    Tree tree;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file())
+            tree[std::filesystem::relative(entry.path(), root).string()] =
+                Comparable(ReadFile(entry.path().string()));
+    }
+    return tree;
+}
+
+void Restore(const std::string& root, const std::map<std::string, std::string>& files) {
+    for (const auto& entry : std::filesystem::directory_iterator(root))
+        std::filesystem::remove_all(entry.path());
+    for (const auto& [path, content] : files) {
+        const std::filesystem::path full = std::filesystem::path(root) / path;
+        std::filesystem::create_directories(full.parent_path());
+        WriteFile(full.string(), content);
+    }
+}
+
+// The machine before the save: forward zones of hosts spread over several
+// networks, half of their reverse zones present with stale pointers.
+std::map<std::string, std::string> OldMachine() {
+    std::map<std::string, std::string> files;
+    files["system32/config/registry.reg"] =
+        "REGEDIT4\n\n"
+        "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Corvane]\n"
+        "\"Generate C Class\"=dword:00000000\n\n"
+        "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters]\n"
+        "\"Hostname\"=\"ns1\"\n"
+        "\"Domain\"=\"example.com\"\n";
+    std::string boot = "directory\t%SystemRoot%/system32/drivers/etc\n"
+                       "cache\t.\tnamed.root\n"
+                       "primary\t0.0.127.in-addr.arpa\tnamed.local\n";
+    const std::string apex = "@\tIN\tSOA\tns1.example.com. hostmaster.example.com. "
+                             "( 2020010101 10800 3600 691200 86400 )\n"
+                             "\tIN\tNS\tns1.example.com.\n";
+    files[std::string(kEtc) + "named.root"] = ".\t3600000\tIN\tNS\tA.ROOT-SERVERS.NET.\n";
+    files[std::string(kEtc) + "named.local"] = apex + "1\tIN\tPTR\tlocalhost.\n";
+    for (int z = 0; z < kZones; ++z) {
+        const std::string domain = "zone" + std::to_string(z) + ".example";
+        std::string zone = apex + "\tIN\tMX\t10 mail." + domain + ".\n";
+        for (int h = 0; h < kHostsPerZone; ++h) {
+            zone += "host" + std::to_string(h) + "\tIN\tA\t10." + std::to_string(z) + "." +
+                    std::to_string(h % 3) + "." + std::to_string(h + 1) + "\n";
+            if (h % 10 == 0)
+                zone += "\tIN\tHINFO\t\"PC\" \"UNIX\"\n";
+        }
+        files[std::string(kEtc) + domain + ".db"] = zone;
+        boot += "primary\t" + domain + "\t" + domain + ".db\n";
+        if (z % 2 == 0) {
+            const std::string reverse = "0." + std::to_string(z) + ".10.in-addr.arpa";
+            files[std::string(kEtc) + reverse + ".db"] = apex + "250\tIN\tPTR\tgone.example.\n";
+            boot += "primary\t" + reverse + "\t" + reverse + ".db\n";
+        }
+    }
+    files[std::string(kEtc) + "named.boot"] = boot;
+    return files;
+}
+
+pid_t StartSave(const std::string& root) {
+    const char* tool = std::getenv("CORVANE_TOOL");
+    std::vector<std::string> words = {tool, "save", "--beginner", "--root", root};
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    EXPECT_EQ(::posix_spawn(&pid, tool, nullptr, nullptr, argv.data(), environ), 0);
+    return pid;
+}
+
+int Wait(pid_t pid) {
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+    return status;
+}
+
+// Loads named.boot and every primary zone of the machine in this process;
+// answers a description of the first problem, or "".
+std::string LoadProblems(const std::string& root) {
+    const auto previous = std::filesystem::current_path();
+    ::setenv("SystemRoot", root.c_str(), 1);
+    std::string problem;
+    {
+        CBootFile model;
+        if (!model.LoadDefault() || !model.lastErrorText.empty())
+            problem = "named.boot: " + model.lastErrorText;
+        for (int i = 0; problem.empty() && i < model.zones.GetCount(); ++i) {
+            CZone* zone = ElementAt<CZone>(model.zones, i);
+            if (zone->kind != kZonePrimary)
+                continue;
+            const int rejected = zone->Load();
+            if (rejected != 0)
+                problem = zone->fileName + ": " + std::to_string(rejected) + " rejected";
+        }
+    }
+    ::unsetenv("SystemRoot");
+    std::filesystem::current_path(previous);
+    return problem;
+}
+
+std::optional<std::string> StateIn(const Tree& tree, const std::string& path) {
+    const auto found = tree.find(path);
+    return found == tree.end() ? std::nullopt : std::optional<std::string>(found->second);
+}
+
+TEST(CrashSave, EveryKillLeavesEachFileOldOrNewAndTheMachineLoadable) {
+    ASSERT_NE(std::getenv("CORVANE_TOOL"), nullptr);
+    TempDir root;
+    const auto machine = OldMachine();
+    Restore(root.path(), machine);
+    const Tree old = Snapshot(root.path());
+    ASSERT_EQ(LoadProblems(root.path()), "");
+
+    const auto start = Clock::now();
+    ASSERT_EQ(Wait(StartSave(root.path())), 0);
+    const auto duration = Clock::now() - start;
+    const Tree saved = Snapshot(root.path());
+    ASSERT_EQ(LoadProblems(root.path()), "");
+    ASSERT_GT(saved.size(), old.size()) << "the save built no reverse zone";
+
+    std::mt19937 random(kSeed);
+    std::uniform_int_distribution<long long> delay(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(duration).count() * 11 / 10);
+    int landed = 0;
+    int leftovers = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        const auto wait = std::chrono::microseconds(delay(random));
+        SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(wait.count()) +
+                     " us");
+        Restore(root.path(), machine);
+        const pid_t pid = StartSave(root.path());
+        std::this_thread::sleep_for(wait);
+        ::kill(pid, SIGKILL);
+        const int status = Wait(pid);
+        landed += WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        const Tree now = Snapshot(root.path());
+        std::set<std::string> paths;
+        for (const Tree* tree : {&old, &saved})
+            for (const auto& entry : *tree)
+                paths.insert(entry.first);
+        for (const std::string& path : paths) {
+            const auto state = StateIn(now, path);
+            EXPECT_TRUE(state == StateIn(old, path) || state == StateIn(saved, path))
+                << path << " is neither its old nor its new version";
+        }
+        for (const auto& entry : now)
+            leftovers += !paths.count(entry.first);
+        EXPECT_EQ(LoadProblems(root.path()), "");
+    }
+    EXPECT_GE(landed, kKills / 2) << "most kills came after the save had ended";
+    RecordProperty("kills_during_save", landed);
+    std::cout << "save of " << kZones << " zones, "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(duration).count()
+              << " ms: " << landed << " of " << kKills << " kills during the save, " << leftovers
+              << " temporary files left\n";
+}
+
+} // namespace
