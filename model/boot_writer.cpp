@@ -283,7 +283,11 @@ bool CBootFile::Save(int beginner) {
         }
     }
     out += "\n; EOF Named.Boot\n";
-    return ReplaceBootFile(out, values.etcDirectory) && zonesWritten;
+    // The boot file commits the save: it never names a zone file that was
+    // not written. The zone writer has said what failed.
+    if (!zonesWritten)
+        return false;
+    return ReplaceBootFile(out, values.etcDirectory);
 }
 
 bool CBootFile::ReplaceBootFile(const std::string& content, const std::string& etcDirectory) {

@@ -277,12 +277,15 @@ TEST_F(BootWriterTest, ZoneThatFailsToWriteMakesSaveFalseAfterTheRest) {
     AddZone(kZoneCache, ".", "named.root");
     CZone* broken = AddZone(kZonePrimary, "broken.example", "missing-dir/db.broken");
     broken->loaded = true;
+    WriteFile(bootPath_, "old\n");
     MessageRecorder recorder;
     EXPECT_FALSE(model_.Save(0));
     EXPECT_FALSE(recorder.messages().empty());
-    // The other zones and the boot file are written all the same.
+    // The other zones are written all the same; the boot file, which would
+    // name the missing file, stays as it was.
     EXPECT_TRUE(fs::exists(etc_ + "named.local"));
-    EXPECT_EQ(ZoneLines().size(), 3u);
+    EXPECT_EQ(model_.zones.GetCount(), 3);
+    EXPECT_EQ(BootText(), "old\n");
 }
 
 // Everything the reader reads back; what the layout leaves out by design (the

@@ -332,7 +332,12 @@ TEST_F(ReverseMapTest, ZoneThatFailsToWriteLeavesTheReverseZonesInPlace) {
     forward->fileName = "missing-dir/example.com.db";
     MessageRecorder recorder;
     EXPECT_FALSE(model_.Save(1));
-    EXPECT_NE(FindZone("1.168.192.in-addr.arpa"), nullptr);
+    const CZone* reverse = FindZone("1.168.192.in-addr.arpa");
+    ASSERT_NE(reverse, nullptr);
+    EXPECT_EQ(reverse->records.GetCount(), 3);
+    // A second try, with the file name mended, writes everything.
+    forward->fileName = "example.com.db";
+    EXPECT_TRUE(model_.Save(1));
     EXPECT_NE(ReadFile(etc_ + "named.boot").find("Primary\t\t1.168.192.in-addr.arpa"),
               std::string::npos);
 }
