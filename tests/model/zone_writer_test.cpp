@@ -1,0 +1,167 @@
+#include "model/zone.h"
+#include "platform/atomic_file.h"
+#include "platform/clock.h"
+#include "test_support.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::MessageRecorder;
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+constexpr std::time_t k17October1997 = 877089600; // 12:00 UTC
+
+const char* const kTemplate = ";@\t\t\tIN\tSOA\t<Origin Name>. <Admin EMail>. (\n"
+                              ";\t\t\t\t<serial yyyymmddxx>\t; Serial\n"
+                              ";\t\t\t\t10800\t; Refresh 3 hours\n"
+                              ";\t\t\t\t3600\t; Retry   1 hour\n"
+                              ";\t\t\t\t3600000\t; Expire  1000 hours\n"
+                              ";\t\t\t\t86400 )\t; Minimum 24 hours\n"
+                              ";\n"
+                              "; Serial number is date based and must be incremented after each "
+                              "modifications.\n"
+                              "; All timeout values are in seconds.\n\n";
+
+class ZoneWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::SetClockForTesting(k17October1997);
+        setenv("USERNAME", "admin", 1);
+        zone.domain = "example.com";
+        zone.fileName = directory.file("db.example.com.txt");
+        zone.loaded = true;
+    }
+    void TearDown() override {
+        platform::SetClockForTesting(std::nullopt);
+        platform::ResetFileFaultsForTesting();
+    }
+    CRR& Add(const std::string& owner, int type, const std::string& data1 = std::string()) {
+        auto* record = new CRR;
+        record->origin = zone.domain;
+        record->ownerName = owner;
+        record->recordType = type;
+        record->data1 = data1;
+        record->AttachSorted(&zone.records);
+        return *record;
+    }
+    CRR& AddA(const std::string& owner, const std::string& address) {
+        CRR& record = Add(owner, kTypeA);
+        record.address = std::make_unique<Address>();
+        record.address->SetFromText(address);
+        return record;
+    }
+    // The file after its header lines (up to the template block).
+    std::string Body() {
+        const std::string text = ReadFile(zone.fileName);
+        const std::size_t start = text.find(kTemplate);
+        EXPECT_NE(start, std::string::npos);
+        return text.substr(start + std::string(kTemplate).size());
+    }
+
+    TempDir directory;
+    MessageRecorder recorder;
+    CZone zone;
+};
+
+TEST_F(ZoneWriterTest, HeaderTemplateAndSections) {
+    zone.title = "'Corvane Database' control panel applet";
+    CRR& soa = Add("example.com", kTypeSoa, "ns.example.com");
+    soa.data2 = "hostmaster.example.com";
+    soa.serial = 1997101605;
+    zone.serial = 1997101605;
+    zone.defaultTtl = 86400;
+    Add("example.com", kTypeNs, "ns.example.com");
+    Add("example.com", kTypeNs, "ns2.example.com");
+    Add("example.com", kTypeMx, "mail.example.com").preference = 10;
+    AddA("ns.example.com", "10.0.0.1");
+    ASSERT_EQ(zone.Save(), 0);
+    const std::string text = ReadFile(zone.fileName);
+    EXPECT_EQ(text.substr(0, text.find("; File Created")),
+              "; Corvane Version 1.0.0\n; 'Corvane Database' control panel applet output.\n;\n");
+    EXPECT_NE(text.find("; File Created/Modified " + platform::LocalDateTimeText() +
+                        " by admin\n; Authoritative data for example.com (file " + zone.fileName +
+                        ")\n;\n\n" + kTemplate),
+              std::string::npos);
+    EXPECT_EQ(Body(), "@\t\t\tin\tsoa\tns.example.com.\thostmaster.example.com.\t(\n"
+                      "\t\t\t\t1997101701\t; Serial number\n"
+                      "\t\t\t\t10800\t\t; Refresh\n"
+                      "\t\t\t\t3600\t\t; Retry\n"
+                      "\t\t\t\t691200\t\t; Expire\n"
+                      "\t\t\t\t86400 )\t\t; Minimum\n\n"
+                      ";\t\t\tIN\tNS\t<DNS Hostname>.\n\n"
+                      "\t\t\tin\tns\tns.example.com.\t\n"
+                      "\t\t\tin\tns\tns2.example.com.\t\n"
+                      "\n; WARNING, never put a CName in MX records, just A record.\n"
+                      ";\t\t\tIN\tMX\t<preference#>\t<MailHost name>.\n\n"
+                      "\t\t\tin\tmx\t10\tmail.example.com.\t\n"
+                      "\n; Host's descriptions.\n;\n\n"
+                      "ns\t\t\tin\ta\t10.0.0.1\t\n");
+    EXPECT_FALSE(testing_support::ReadFile(zone.fileName + ".tmp").size());
+}
+
+TEST_F(ZoneWriterTest, WithoutSoaOrTitle) {
+    AddA("host.example.com", "10.0.0.1");
+    ASSERT_EQ(zone.Save(), 0);
+    const std::string text = ReadFile(zone.fileName);
+    EXPECT_EQ(text.find("output."), std::string::npos);
+    EXPECT_EQ(Body(), ";\t\t\tIN\tNS\t<DNS Hostname>.\n\n"
+                      "\n; WARNING, never put a CName in MX records, just A record.\n"
+                      ";\t\t\tIN\tMX\t<preference#>\t<MailHost name>.\n\n"
+                      "\n; Host's descriptions.\n;\n\n"
+                      "host\t\t\tin\ta\t10.0.0.1\t\n");
+}
+
+TEST_F(ZoneWriterTest, FailedCreateShowsTheMessageAndKeepsTheOldFile) {
+    WriteFile(zone.fileName, "old\n");
+    AddA("host.example.com", "10.0.0.1");
+    platform::FailFileOperationForTesting(platform::FileOperation::Create, 1, EACCES);
+    EXPECT_EQ(zone.Save(), 1);
+    ASSERT_EQ(recorder.messages().size(), 1u);
+    EXPECT_EQ(recorder.messages()[0].text,
+              "Can't create file \"" + zone.fileName + "\", error : 13 !");
+    EXPECT_EQ(ReadFile(zone.fileName), "old\n");
+}
+
+TEST_F(ZoneWriterTest, FailedReplaceIsReportedAndKeepsTheOldFile) {
+    WriteFile(zone.fileName, "old\n");
+    AddA("host.example.com", "10.0.0.1");
+    platform::FailFileOperationForTesting(platform::FileOperation::Rename, 1, EXDEV);
+    EXPECT_EQ(zone.Save(), 1);
+    EXPECT_EQ(recorder.messages().size(), 1u);
+    EXPECT_EQ(ReadFile(zone.fileName), "old\n");
+}
+
+TEST_F(ZoneWriterTest, AnSoaWithItsOwnTtlMakesEveryTtlExplicit) {
+    CRR& soa = Add("example.com", kTypeSoa, "ns.example.com");
+    soa.data2 = "hm.example.com";
+    soa.ttl = 3600;
+    soa.minimum = 86400;
+    zone.defaultTtl = 86400;
+    AddA("a.example.com", "10.0.0.1");
+    ASSERT_EQ(zone.Save(), 0);
+    EXPECT_NE(Body().find("a\t\t86400\tin\ta\t10.0.0.1\t\n"), std::string::npos);
+}
+
+TEST_F(ZoneWriterTest, KeptLinesFollowUnderTheirOrigin) {
+    zone.keptLines.push_back({"example.com", "$TTL 3600", "f", 1, "$TTL line"});
+    zone.keptLines.push_back(
+        {"sub.example.com", "x.sub.example.com.\t3600 IN AAAA ::1", "f", 2, "unknown type"});
+    zone.keptLines.push_back({"", "y.\t3600 IN AAAA ::2", "f", 3, "unknown type"});
+    ASSERT_EQ(zone.Save(), 0);
+    const std::string body = Body();
+    EXPECT_EQ(body.substr(body.find("; Host's descriptions.")),
+              "; Host's descriptions.\n;\n\n"
+              "\n; Lines kept as read.\n"
+              "$TTL 3600\n"
+              "$ORIGIN sub.example.com.\n"
+              "x.sub.example.com.\t3600 IN AAAA ::1\n"
+              "$ORIGIN .\n"
+              "y.\t3600 IN AAAA ::2\n");
+}
+
+} // namespace
