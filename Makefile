@@ -7,7 +7,7 @@ RUNS ?= 3
 FUZZ_SECONDS ?= 300
 FUZZ_TARGETS = zone_reader boot_reader settings_reader dotted_address
 
-.PHONY: all setup configure build test run clean bench test-sanitize fuzz
+.PHONY: all setup configure build test run screenshots clean bench test-sanitize fuzz
 
 all: build
 
@@ -24,7 +24,11 @@ test: build
 	@ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
 
 run: build
-	@$(BUILD)/app/corvane check
+	@$(BUILD)/app/panel_host/corvane-panel
+
+# Every page of the controls panel as a PNG, rendered offscreen.
+screenshots: build
+	@QT_QPA_PLATFORM=offscreen $(BUILD)/app/panel_host/corvane-screenshots $(BUILD)/screenshots
 
 # Release build of the benchmarks; inputs are generated once into build-bench/inputs.
 bench: setup

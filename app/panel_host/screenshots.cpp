@@ -1,0 +1,105 @@
+// corvane-screenshots OUTDIR: renders every page of the controls panel, the
+// About box and the host's chooser to PNG files in OUTDIR on whatever Qt platform is set
+// (offscreen by default). The panel runs on a copy of the demo root whose
+// service answers that it runs, so that the pages show their working state.
+#include "chooser_window.h"
+#include "panel/about_dlg.h"
+#include "panel/entry_points.h"
+#include "panel/my_prop_sheet.h"
+#include "platform/machine_root.h"
+#include "platform/settings_store.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTabWidget>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+namespace {
+
+const char* const kServiceCommands = R"(
+[HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Services\Corvane\Commands]
+"Start"="/bin/true"
+"Stop"="/bin/true"
+"Status"="/bin/true"
+"128"="/bin/true"
+"129"="/bin/true"
+"134"="/bin/true"
+"136"="/bin/true"
+"150"="/bin/true"
+)";
+
+const char* const kEvents = "starting Corvane\n"
+                            "Corvane: loaded zone example.com (6 records)\n"
+                            "Corvane: loaded zone example.net (4 records)\n"
+                            "Corvane: ready to answer queries\n";
+
+bool MakeRoot(const std::string& root) {
+    std::string error;
+    if (!platform::CreateMachineRoot(root, error)) {
+        std::cerr << "corvane-screenshots: " << error << '\n';
+        return false;
+    }
+    setenv("SystemRoot", root.c_str(), 1);
+    std::ofstream(platform::SettingsFilePath(), std::ios::app) << kServiceCommands;
+    std::ofstream(root + "/system32/config/Corvane.log") << kEvents;
+    return true;
+}
+
+QString FileName(int index, const QString& title) {
+    return QStringLiteral("controls-%1-%2.png")
+        .arg(index + 1)
+        .arg(title.toLower().replace(QLatin1Char(' '), QLatin1Char('-')));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: corvane-screenshots OUTDIR\n";
+        return 2;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication application(argc, argv);
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    QDir().mkpath(out.path());
+    const std::string root =
+        (std::filesystem::temp_directory_path() / ("corvane-screens-" + std::to_string(getpid())))
+            .string();
+    if (!MakeRoot(root))
+        return 1;
+
+    int written = 0;
+    MyPropSheet::SetRunnerForTesting([&](MyPropSheet& sheet) {
+        sheet.resize(480, 360);
+        for (int i = 0; i < sheet.pageCount(); ++i) {
+            sheet.setActivePage(i);
+            QApplication::processEvents();
+            const QString path = out.filePath(FileName(i, sheet.page(i)->title()));
+            if (sheet.grab().save(path))
+                ++written;
+            std::cout << path.toStdString() << '\n';
+        }
+        return 0;
+    });
+    CallDNSServicePanel();
+
+    CAboutDlg about;
+    const PanelLibrary unloaded;
+    ChooserWindow chooser(unloaded);
+    for (const auto& [widget, name] :
+         {std::pair<QWidget*, const char*>{&about, "about.png"}, {&chooser, "chooser.png"}}) {
+        widget->show();
+        QApplication::processEvents();
+        const QString path = out.filePath(QString::fromLatin1(name));
+        if (widget->grab().save(path))
+            ++written;
+        std::cout << path.toStdString() << '\n';
+    }
+
+    std::filesystem::remove_all(root);
+    return written == 7 ? 0 : 1;
+}

@@ -1,0 +1,48 @@
+#include "panel_test_support.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+using testing_support::RunCommand;
+
+// The host's command line with the given environment words before it;
+// standard error is folded into the output.
+testing_support::CommandResult RunHost(const std::string& environment,
+                                       const std::string& arguments) {
+    return RunCommand("env " + environment + " '" CORVANE_PANEL_HOST "' " + arguments +
+                      " 2>&1 </dev/null");
+}
+
+const char* const kNoDisplay = "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM";
+
+TEST(PanelHost, WithoutADisplayItSaysSoInOneLine) {
+    testing_support::TempDir root;
+    const auto result = RunHost(kNoDisplay, "--root '" + root.path() + "' controls");
+    EXPECT_EQ(result.status, 2);
+    ASSERT_FALSE(result.output.empty());
+    EXPECT_EQ(result.output.find('\n'), result.output.size() - 1) << result.output;
+    EXPECT_NE(result.output.find("display"), std::string::npos) << result.output;
+}
+
+TEST(PanelHost, RefusesUnknownArguments) {
+    for (const char* arguments : {"bogus", "controls expert", "--root"}) {
+        const auto result = RunHost("QT_QPA_PLATFORM=offscreen", arguments);
+        EXPECT_EQ(result.status, 2) << arguments;
+        EXPECT_NE(result.output.find("usage: corvane-panel"), std::string::npos) << arguments;
+    }
+}
+
+TEST(PanelHost, CallsTheNamedEntryPointOfTheLoadedLibrary) {
+    testing_support::ServiceRoot root;
+    // A gated controls panel returns at once, so the call comes back.
+    root.setValue("Admin Level", 255);
+    for (const char* panel : {"wizard", "controls"}) {
+        const auto result =
+            RunHost("QT_QPA_PLATFORM=offscreen", "--root '" + root.root() + "' " + panel);
+        EXPECT_EQ(result.status, 0) << panel << ": " << result.output;
+    }
+}
+
+} // namespace
