@@ -190,12 +190,10 @@ void CBootReader::ReadInclude() {
     model_.Load(file);
 }
 
-bool CBootReader::ReadZoneLine(const std::string& keyword, const std::string& path) {
+void CBootReader::ReadZoneLine(const std::string& keyword, const std::string& path) {
     auto zone = std::make_unique<CZone>();
-    if (!zone->ReadBootLine(*this, keyword, model_.lineNumber, path))
-        return false;
-    zone.release()->Attach(&model_.zones, 1);
-    return true;
+    if (zone->ReadBootLine(*this, keyword, model_.lineNumber, path))
+        zone.release()->Attach(&model_.zones, 1);
 }
 
 void CBootReader::ReadNetList(TList& list, NetKind kind, const std::string& keyword) {

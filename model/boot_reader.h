@@ -43,7 +43,7 @@ private:
     void ReadLimit();
     void ReadOptions();
     void ReadInclude();
-    bool ReadZoneLine(const std::string& keyword, const std::string& path);
+    void ReadZoneLine(const std::string& keyword, const std::string& path);
 
     CBootFile& model_;
     int pending_ = -1; // one character put back

@@ -209,6 +209,60 @@ void AddLoopbackZone(TList& zones, const SaveValues& values) {
     ptr.release()->AttachSorted(&zone->records);
 }
 
+// The survey of the zones: the reverse zones of a beginner save are set
+// aside, a primary zone for the root goes, and the root hints and the
+// loopback zone are added when they are missing.
+void CompleteZones(CBootFile& model, CReverseMap* reverseMap, const SaveValues& values) {
+    CZone* cache = nullptr;
+    CZone* root = nullptr;
+    CZone* loopback = nullptr;
+    for (int i = 0; i < model.zones.GetCount();) {
+        CZone* zone = ElementAt<CZone>(model.zones, i);
+        if (zone->kind == kZoneCache) {
+            cache = zone;
+        } else if (zone->kind == kZonePrimary) {
+            if (IsRootName(zone->domain))
+                root = zone;
+            else if (IsLoopbackZoneName(zone->domain))
+                loopback = zone;
+            else if (reverseMap != nullptr && reverseMap->SetAside(zone))
+                continue;
+        }
+        ++i;
+    }
+    delete root;
+    if (cache == nullptr)
+        NewZone(kZoneCache, ".", "named.root")->Attach(&model.zones, -1);
+    if (loopback == nullptr)
+        AddLoopbackZone(model.zones, values);
+}
+
+// The zone lines, each zone's file, and the rebuilt reverse zones of a
+// beginner save; answers false when a zone file could not be written.
+bool WriteZoneSection(std::string& out, CBootFile& model, CReverseMap* reverseMap) {
+    bool written = true;
+    const auto writeZone = [&](CZone& zone) {
+        out += ZoneLine(zone);
+        zone.title = model.title;
+        if (zone.loaded && zone.Save() != 0)
+            written = false;
+    };
+    out += "\n;\n; Zone definitions\n;\n";
+    out += "; Type\t\tDomain\t\t\tFile/Hosts\t\tBackup\n;\n\n";
+    for (int i = 0; i < model.zones.GetCount(); ++i) {
+        CZone* zone = ElementAt<CZone>(model.zones, i);
+        if (zone->kind == kZoneCache)
+            CopyRootHints(zone->fileName);
+        if (zone->kind == kZonePrimary && reverseMap != nullptr &&
+            !EndsWithInAddrArpa(zone->domain))
+            reverseMap->Collect(*zone);
+        writeZone(*zone);
+    }
+    if (reverseMap != nullptr)
+        reverseMap->Build(writeZone);
+    return written;
+}
+
 std::optional<std::string> ReadWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream content;
@@ -236,51 +290,9 @@ bool CBootFile::Save(int beginner) {
         std::optional<CReverseMap> reverseMap;
         if (beginner == 1)
             reverseMap.emplace(*this, values.hostName, values.mailbox);
-        CZone* cache = nullptr;
-        CZone* root = nullptr;
-        CZone* loopback = nullptr;
-        for (int i = 0; i < zones.GetCount();) {
-            CZone* zone = ElementAt<CZone>(zones, i);
-            if (zone->kind == kZoneCache) {
-                cache = zone;
-            } else if (zone->kind == kZonePrimary) {
-                if (IsRootName(zone->domain))
-                    root = zone;
-                else if (IsLoopbackZoneName(zone->domain))
-                    loopback = zone;
-                else if (reverseMap && reverseMap->SetAside(zone))
-                    continue;
-            }
-            ++i;
-        }
-        delete root;
-        if (cache == nullptr)
-            NewZone(kZoneCache, ".", "named.root")->Attach(&zones, -1);
-        if (loopback == nullptr)
-            AddLoopbackZone(zones, values);
-
-        out += "\n;\n; Zone definitions\n;\n";
-        out += "; Type\t\tDomain\t\t\tFile/Hosts\t\tBackup\n;\n\n";
-        const auto writeZone = [&](CZone& zone) {
-            zone.title = title;
-            if (zone.loaded && zone.Save() != 0)
-                zonesWritten = false;
-        };
-        for (int i = 0; i < zones.GetCount(); ++i) {
-            CZone* zone = ElementAt<CZone>(zones, i);
-            out += ZoneLine(*zone);
-            if (zone->kind == kZoneCache)
-                CopyRootHints(zone->fileName);
-            if (zone->kind == kZonePrimary && reverseMap && !EndsWithInAddrArpa(zone->domain))
-                reverseMap->Collect(*zone);
-            writeZone(*zone);
-        }
-        if (reverseMap) {
-            reverseMap->Build([&](CZone& zone) {
-                out += ZoneLine(zone);
-                writeZone(zone);
-            });
-        }
+        CReverseMap* const regeneration = reverseMap ? &*reverseMap : nullptr;
+        CompleteZones(*this, regeneration, values);
+        zonesWritten = WriteZoneSection(out, *this, regeneration);
     }
     out += "\n; EOF Named.Boot\n";
     // The boot file commits the save: it never names a zone file that was
