@@ -343,6 +343,17 @@ TEST_F(BootWriterTest, ReadWriteReadGivesTheSameModel) {
     const std::string first = Describe(model_);
     ASSERT_TRUE(model_.Save(0));
     const std::string written = BootText();
+    // Directives that are not written in their own form.
+    EXPECT_NE(written.find("max-fetch 4\nlimit transfers-per-ns 5\n\noptions no-recursion "
+                           "query-log forward-only\n"),
+              std::string::npos)
+        << written;
+    EXPECT_NE(written.find("BogusNS 1.2.3.4&255.255.255.255\n"
+                           "TCPList 192.168.1.0&255.255.255.0 10.1.0.0&255.255.0.0\n"),
+              std::string::npos)
+        << written;
+    for (const char* gone : {"include", "datasize", "slave", "3600"})
+        EXPECT_EQ(written.find(gone), std::string::npos) << gone;
     CBootFile again;
     ASSERT_TRUE(again.LoadDefault()) << again.lastErrorText;
     EXPECT_EQ(Describe(again), first);
