@@ -1,0 +1,161 @@
+// A zone written by the writer reads back into the same records, writes the
+// same text again, and loads in the real server.
+#include "model/zone.h"
+#include "platform/clock.h"
+#include "test_support.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::RunCommand;
+using testing_support::TempDir;
+
+constexpr std::time_t k17October1997 = 877089600;
+
+class ZoneRoundTripTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::SetClockForTesting(k17October1997);
+        zone.domain = "example.com";
+        zone.fileName = directory.file("db.example.com.txt");
+    }
+    void TearDown() override { platform::SetClockForTesting(std::nullopt); }
+
+    CRR& Add(const std::string& owner, int type, const std::string& data1 = "",
+             const std::string& data2 = "") {
+        auto* record = new CRR;
+        record->origin = zone.domain;
+        record->ownerName = owner;
+        record->QualifyOwner();
+        record->recordType = type;
+        record->data1 = data1;
+        record->data2 = data2;
+        record->AttachSorted(&zone.records);
+        return *record;
+    }
+    CRR& AddWithAddress(const std::string& owner, int type, const std::string& address) {
+        CRR& record = Add(owner, type);
+        record.address = std::make_unique<Address>();
+        EXPECT_TRUE(record.address->SetFromText(address));
+        return record;
+    }
+    void AddSoa() {
+        CRR& soa = Add("@", kTypeSoa, "ns.example.com", "hostmaster.example.com");
+        soa.serial = 1997101605;
+        soa.minimum = 3600;
+        zone.serial = 1997101605;
+        zone.defaultTtl = 3600;
+    }
+
+    TempDir directory;
+    CZone zone;
+};
+
+// Every field a record holds, the serial aside (the serial rule changes it).
+std::string Fields(const CRR& record) {
+    return record.ownerName + "|" + std::to_string(record.ttl) + "|" +
+           std::to_string(record.recordClass) + "|" + std::to_string(record.recordType) + "|" +
+           (record.address ? DottedForm(record.address->GetValue()) : "-") + "|" + record.data1 +
+           "|" + record.data2 + "|" + std::to_string(record.preference) + "|" +
+           std::to_string(record.refresh) + "|" + std::to_string(record.retry) + "|" +
+           std::to_string(record.expire) + "|" + std::to_string(record.minimum);
+}
+
+std::vector<std::string> AllFields(const CZone& zone) {
+    std::vector<std::string> fields;
+    for (int i = 0; i < zone.records.GetCount(); ++i)
+        fields.push_back(Fields(*ElementAt<CRR>(zone.records, i)));
+    std::sort(fields.begin(), fields.end());
+    return fields;
+}
+
+std::string WithoutDateLine(const std::string& text) {
+    const std::size_t start = text.find("; File Created/Modified");
+    return text.substr(0, start) + text.substr(text.find('\n', start));
+}
+
+TEST_F(ZoneRoundTripTest, EveryWritableTypeReadsBackTheSame) {
+    AddSoa();
+    Add("@", kTypeNs, "ns.example.com");
+    Add("@", kTypeMx, "mail.example.com").preference = 10;
+    AddWithAddress("ns", kTypeA, "010.1").ttl = 7200;
+    Add("mb", kTypeMb, "host.example.com");
+    Add("md", kTypeMd, "host.example.com");
+    Add("mf", kTypeMf, "host.example.com");
+    Add("mg", kTypeMg, "host.example.com");
+    Add("mr", kTypeMr, "host.example.com");
+    Add("hinfo", kTypeHinfo, "IBM \"PC\" \\ 1", "WIN32");
+    Add("cname", kTypeCname, "other.example.org");
+    Add("null", kTypeNull, "raw \"data\"");
+    CRR& wks = AddWithAddress("wks", kTypeWks, "10.0.0.2");
+    wks.data1 = "tcp";
+    wks.data2 = "ftp smtp";
+    Add("ptr", kTypePtr, "target.example.com");
+    Add("minfo", kTypeMinfo, "admin.example.com", "errors.example.com");
+    Add("txt", kTypeTxt, std::string("semi;colon \x01 tab\t end"));
+    Add("rp", kTypeRp, "admin.example.com", "info.example.com");
+    Add("afsdb", kTypeAfsdb, "afs.example.com").preference = 1;
+    Add("x25", kTypeX25, "311061700956");
+    Add("isdn", kTypeIsdn, "150862028003217", "004");
+    Add("isdn2", kTypeIsdn, "has blank");
+    Add("rt", kTypeRt, "relay.example.com").preference = 20;
+    Add("nsap", kTypeNsap, "0x47000580005a0000000001e133ffffff00016100");
+    Add("nsapptr", kTypeNsapPtr, "target.example.com");
+    Add("px", kTypePx, "map822.example.com", "mapx400.example.com").preference = 5;
+    Add("uinfo", kTypeUinfo, "info.example.com");
+    Add("uid", kTypeUid).preference = 100;
+    Add("gid", kTypeGid).preference = 200;
+    Add("unspec", kTypeUnspec, "opaque");
+    Add("loc", kTypeLoc, "52 22 23.000 N 4 53 32.000 E -2.00m 0.00m 10000m 10m");
+    Add("sa", kTypeSa);
+    Add("abcdefghijklmnopqrstu", kTypeTxt, "long owner").ttl = 60;
+    Add("outside.example.net.", kTypeTxt, "foreign owner");
+    Add("odd\\ name", kTypeTxt, "x");
+
+    ASSERT_EQ(zone.Save(), 0);
+    const std::string first = ReadFile(zone.fileName);
+    ASSERT_EQ(zone.Save(), 0);
+    EXPECT_EQ(WithoutDateLine(ReadFile(zone.fileName)), WithoutDateLine(first));
+
+    CZone reread;
+    reread.domain = zone.domain;
+    EXPECT_EQ(reread.LoadFile(zone.fileName, reread.domain, "", 1), 0);
+    EXPECT_EQ(reread.serial, 1997101701u);
+    std::vector<std::string> expected = AllFields(zone);
+    expected.erase(
+        std::remove_if(expected.begin(), expected.end(),
+                       [](const std::string& f) { return f.find("|28|") != std::string::npos; }),
+        expected.end());
+    EXPECT_EQ(AllFields(reread), expected);
+}
+
+TEST_F(ZoneRoundTripTest, AWrittenZoneLoadsInTheRealServer) {
+    if (std::system("command -v named-checkzone >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "named-checkzone is not installed";
+    AddSoa();
+    Add("@", kTypeNs, "ns.example.com");
+    Add("@", kTypeMx, "mail.example.com").preference = 10;
+    AddWithAddress("ns", kTypeA, "10.0.0.1");
+    AddWithAddress("mail", kTypeA, "0x0A.0.0.2");
+    Add("www", kTypeCname, "ns.example.com");
+    Add("txt", kTypeTxt, "a \"quoted\" text");
+    Add("hinfo", kTypeHinfo, "IBM-PC", "WIN32");
+    Add("abcdefghijklmnopqrst", kTypeTxt, "long owner").ttl = 60;
+    Add("rp", kTypeRp, "admin.example.com", "txt.example.com");
+    Add("afsdb", kTypeAfsdb, "ns.example.com").preference = 1;
+    Add("rt", kTypeRt, "ns.example.com").preference = 20;
+    Add("loc", kTypeLoc, "52 22 23.000 N 4 53 32.000 E -2.00m 0.00m 10000m 10m");
+    zone.keptLines.push_back({"example.com", "$TTL 600", "f", 1, "$TTL line"});
+    zone.keptLines.push_back(
+        {"sub.example.com", "v6.sub.example.com.\t600 IN AAAA ::1", "f", 2, "unknown type"});
+    ASSERT_EQ(zone.Save(), 0);
+    const auto result = RunCommand("named-checkzone -i local example.com " + zone.fileName);
+    EXPECT_EQ(result.status, 0) << result.output << ReadFile(zone.fileName);
+}
+
+} // namespace
