@@ -1,0 +1,84 @@
+#include "test_support.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::RunCommand;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+const char* const kZone = "@ IN SOA ns hostmaster ( 2020010101 3h 1h 1w 1d )\n"
+                          "  IN NS ns\n"
+                          "ns IN A 10.0.0.1\n";
+
+class ZoneCommandTest : public ::testing::Test {
+protected:
+    testing_support::CommandResult Run(const std::string& arguments) {
+        return RunCommand("cd " + directory.path() + " && " + std::getenv("CORVANE_TOOL") +
+                          " zone " + arguments + " 2>" + directory.file("stderr"));
+    }
+    std::string Errors() { return ReadFile(directory.file("stderr")); }
+    TempDir directory;
+};
+
+TEST_F(ZoneCommandTest, CheckReportsTheZone) {
+    WriteFile(directory.file("db.example"), kZone);
+    const auto clean = Run("check db.example --origin example.com.");
+    EXPECT_EQ(clean.status, 0);
+    EXPECT_EQ(clean.output, "db.example: 3 records, 0 rejected lines, serial 2020010101, "
+                            "default TTL 86400\n");
+
+    WriteFile(directory.file("db.rejects"), std::string(kZone) + "$TTL 1h\nv6 IN AAAA ::1\n");
+    const auto rejects = Run("check db.rejects --origin example.com");
+    EXPECT_EQ(rejects.status, 1);
+    EXPECT_NE(rejects.output.find("3 records, 2 rejected lines"), std::string::npos);
+
+    EXPECT_EQ(Run("check missing.db --origin example.com").status, 2);
+    EXPECT_NE(Errors().find("missing.db"), std::string::npos);
+}
+
+TEST_F(ZoneCommandTest, NormalizeWritesAsAnApplyWould) {
+    WriteFile(directory.file("db.example"), std::string(kZone) + "v6 IN AAAA ::1\n");
+    const auto result = Run("normalize db.example --origin example.com --out out.db");
+    EXPECT_EQ(result.status, 1); // one line was rejected, and kept
+    const std::string written = ReadFile(directory.file("out.db"));
+    EXPECT_NE(written.find("; 'Corvane Database' control panel applet output.\n"),
+              std::string::npos);
+    EXPECT_NE(written.find("\t\t\t\t10800\t\t; Refresh\n"), std::string::npos);
+    EXPECT_NE(written.find("v6.example.com.\t86400\tIN AAAA ::1\n"), std::string::npos);
+
+    // A file written today gets its serial raised by one.
+    Run("normalize out.db --origin example.com --out again.db");
+    const auto check = Run("check out.db --origin example.com");
+    const std::string serial = check.output.substr(check.output.find("serial ") + 7, 10);
+    const auto raised = Run("check again.db --origin example.com");
+    EXPECT_NE(raised.output.find("serial " + std::to_string(std::stoul(serial) + 1)),
+              std::string::npos)
+        << raised.output;
+}
+
+TEST_F(ZoneCommandTest, FailedWriteAnswersOne) {
+    WriteFile(directory.file("db.example"), kZone);
+    const auto result = Run("normalize db.example --origin example.com --out nodir/out.db");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(Errors().find("Can't create file \"nodir/out.db\", error : "), std::string::npos);
+}
+
+TEST_F(ZoneCommandTest, BadArgumentsGiveOneLineAndStatusTwo) {
+    for (const char* arguments :
+         {"", "frobnicate x --origin a", "check --origin a", "check a b --origin a", "check a",
+          "normalize a --origin b", "check a --origin b --out c", "check a --bogus"}) {
+        SCOPED_TRACE(arguments);
+        EXPECT_EQ(Run(arguments).status, 2);
+        const std::string errors = Errors();
+        EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
+    }
+    const auto help = Run("check --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.output.find("usage: corvane zone check FILE --origin NAME"), std::string::npos);
+}
+
+} // namespace
