@@ -55,8 +55,8 @@ private:
 ListBox::ListBox(ItemOrder order, QWidget* parent) : QListWidget(parent), order_(order) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new TabStopDelegate(this));
-    connect(this, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { emit lineActivated(row(item)); });
+    connect(this, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { emit lineDoubleClicked(row(item)); });
 }
 
 int ListBox::addString(const QString& text) {

@@ -47,8 +47,8 @@ public:
     int tabStopPixels(int column) const;
 
 signals:
-    // A line was double clicked (or activated with Enter).
-    void lineActivated(int index);
+    // A line was double clicked.
+    void lineDoubleClicked(int index);
 
 private:
     ItemOrder order_;

@@ -77,7 +77,7 @@ CTRLStatus::CTRLStatus()
     connect(m_start, &QPushButton::clicked, this, &CTRLStatus::OnStart);
     connect(m_stop, &QPushButton::clicked, this, &CTRLStatus::OnStop);
     connect(m_restart, &QPushButton::clicked, this, &CTRLStatus::OnRestart);
-    connect(m_list, &ui::ListBox::lineActivated, this, &CTRLStatus::OnListDoubleClick);
+    connect(m_list, &ui::ListBox::lineDoubleClicked, this, &CTRLStatus::OnListDoubleClick);
 }
 
 void CTRLStatus::onInitDialog() {

@@ -61,18 +61,18 @@ TEST(ListBox, TabStopsAreDialogUnitsAndOneStopRepeats) {
     EXPECT_EQ(list.tabStopPixels(3), 152 * quarter / 4);
 }
 
-TEST(ListBox, DoubleClickActivatesTheLine) {
+TEST(ListBox, ADoubleClickNamesTheLine) {
     ui::ListBox list;
     list.addString("first");
     list.addString("second\tcolumn");
     list.resize(200, 100);
     list.show();
-    QSignalSpy activated(&list, &ui::ListBox::lineActivated);
+    QSignalSpy doubleClicked(&list, &ui::ListBox::lineDoubleClicked);
     const QRect line = list.visualItemRect(list.item(1));
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, line.center());
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, line.center());
-    ASSERT_EQ(activated.count(), 1);
-    EXPECT_EQ(activated.front().front().toInt(), 1);
+    ASSERT_EQ(doubleClicked.count(), 1);
+    EXPECT_EQ(doubleClicked.front().front().toInt(), 1);
     EXPECT_EQ(list.currentSelection(), 1);
 }
 
