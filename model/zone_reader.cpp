@@ -256,24 +256,27 @@ void ZoneFileReader::Reject(FileState& file, const std::string& reason) {
 // A rejected record is kept with its owner absolute and, when it gave no TTL,
 // the TTL a server gave it, so that it means the same wherever it is written.
 void ZoneFileReader::KeepRecord(FileState& file, std::size_t ownerEnd, bool soa) {
-    const std::string captured = file.reader.captured();
-    std::string rest = WithoutFinalLineEnd(
+    const std::string& captured = file.reader.captured();
+    const std::string rest = WithoutFinalLineEnd(
         captured.substr(ownerEnd < captured.size() ? ownerEnd : captured.size()));
-    if (rest.empty() || !IsBlank(static_cast<unsigned char>(rest[0])))
-        rest.insert(0, "\t");
     const std::vector<std::string> words = LeadingWords(rest, 2);
     std::optional<std::uint32_t> given;
     if (!words.empty())
         given = StrictTtl(words[0]);
     if (!given && words.size() == 2 && IsServerClassWord(words[0]))
         given = StrictTtl(words[1]);
-    std::string text = file.owner.empty() ? "." : EscapeName(file.owner) + ".";
+    std::string text = file.owner.empty() ? std::string() : EscapeName(file.owner);
+    text += '.';
     if (given) {
         serverTtls_.Explicit(*given);
     } else if (serverTtls_.Implicit() >= 0 && !soa) {
-        text += "\t" + std::to_string(serverTtls_.Implicit());
+        text += '\t';
+        text += std::to_string(serverTtls_.Implicit());
     }
-    Keep(file, text + rest, file.reader.reason);
+    if (rest.empty() || !IsBlank(static_cast<unsigned char>(rest[0])))
+        text += '\t';
+    text += rest;
+    Keep(file, std::move(text), file.reader.reason);
 }
 
 void ZoneFileReader::Keep(FileState& file, std::string text, const std::string& reason) {
