@@ -46,7 +46,8 @@ test-sanitize: setup
 	 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	 ctest --test-dir build-sanitize -j $(JOBS) --output-on-failure
 
-# Each fuzz target for FUZZ_SECONDS, from its seeds; findings land in build-fuzz/.
+# Each fuzz target for FUZZ_SECONDS, from its seeds and its dictionary; findings land in
+# build-fuzz/findings/.
 fuzz: setup
 	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
 	  -DCORVANE_FUZZ=ON -DCORVANE_WITH_UI=OFF >/dev/null
@@ -54,8 +55,9 @@ fuzz: setup
 	@set -e; for t in $(FUZZ_TARGETS); do \
 	  mkdir -p build-fuzz/corpus/$$t build-fuzz/findings/$$t; cp -n fuzz/seeds/$$t/* build-fuzz/corpus/$$t/; \
 	  echo "fuzz_$$t: $(FUZZ_SECONDS) s"; \
+	  dict=; test -f fuzz/dictionaries/$$t.dict && dict=-dict=fuzz/dictionaries/$$t.dict; \
 	  build-fuzz/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
-	    -artifact_prefix=build-fuzz/findings/$$t/ build-fuzz/corpus/$$t 2>build-fuzz/fuzz_$$t.log || \
+	    $$dict -artifact_prefix=build-fuzz/findings/$$t/ build-fuzz/corpus/$$t 2>build-fuzz/fuzz_$$t.log || \
 	    { tail -40 build-fuzz/fuzz_$$t.log; exit 1; }; \
 	  grep -E 'stat::number_of_executed_units' build-fuzz/fuzz_$$t.log; \
 	done

@@ -1,0 +1,7 @@
+directory /tmp
+include "file with blanks"
+include input
+include
+noforward "quoted \" name" plain\ word
+primary "x y" "db x y"
+directory "/tmp/a dir"

@@ -1,0 +1,2 @@
+primary	x.example	db.x
+noforward "never closed
