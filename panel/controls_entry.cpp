@@ -5,6 +5,7 @@
 #include "pages/controls/ctrl_debug.h"
 #include "pages/controls/ctrl_stats.h"
 #include "pages/controls/ctrl_status.h"
+#include "pages/controls/service_events.h"
 #include "panel/invocation_state.h"
 #include "panel/my_prop_sheet.h"
 #include "panel/panel_app.h"
@@ -12,10 +13,6 @@
 namespace {
 
 const char* const kSheetTitle = "Corvane Controls";
-
-bool IsStartingMessage(const platform::EventRecord& record) {
-    return record.sourceName == platform::kServiceName && record.text.starts_with("starting");
-}
 
 void RunSheet() {
     PanelApp().EnsureApplication();
@@ -39,8 +36,8 @@ void RunSheet() {
     sheet.DoModal();
 }
 
-} // namespace
-
+// Finds the newest "starting" message of the service, so that the status page
+// lists only what the service reported since its last start.
 void FindStartRecord() {
     g_nEventRecords = 0;
     g_nEventCursor = 0;
@@ -60,6 +57,8 @@ void FindStartRecord() {
     }
     g_bSkipFirstEvent = false;
 }
+
+} // namespace
 
 void RunControlsPanel() {
     g_dwRegValue = kPanelHidden;

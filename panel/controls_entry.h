@@ -3,7 +3,3 @@
 #pragma once
 
 void RunControlsPanel();
-
-// Finds the newest "starting" message of the service, so that the status page
-// lists only what the service reported since its last start.
-void FindStartRecord();

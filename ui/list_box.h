@@ -41,7 +41,6 @@ public:
     // Tab stops in dialog units (a quarter of the average character width).
     // One stop repeats at its multiples; none means every 32 units.
     void setTabStops(std::vector<int> dialogUnits);
-    const std::vector<int>& tabStops() const { return tabStops_; }
     // The x position, in pixels from the line's text start, of column `column` (1 = after the
     // first tab).
     int tabStopPixels(int column) const;

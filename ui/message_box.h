@@ -43,7 +43,6 @@ public:
     std::string lastText() const {
         return messages_.empty() ? std::string() : messages_.back().text;
     }
-    void clear() { messages_.clear(); }
 
 private:
     int answer_;

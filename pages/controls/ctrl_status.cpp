@@ -1,6 +1,7 @@
 #include "pages/controls/ctrl_status.h"
 
 #include "pages/controls/service_channel.h"
+#include "pages/controls/service_events.h"
 #include "pages/controls/status_lights.h"
 #include "panel/invocation_state.h"
 #include "panel/panel_app.h"
@@ -15,9 +16,6 @@
 #include <thread>
 
 namespace {
-
-const char* const kSourceName = "Corvane";
-const char* const kStartingPrefix = "starting";
 
 // The restart sequence lets the stopped service settle before starting it.
 constexpr std::chrono::milliseconds kRestartPause{1000};
@@ -36,10 +34,6 @@ const StateRow kStateRows[] = {
     {platform::SERVICE_STOP_PENDING, kIconPending, "Corvane Stopping", false, false},
     {platform::SERVICE_RUNNING, kIconRunning, "Corvane Running", false, true},
 };
-
-bool IsStartingMessage(const platform::EventRecord& record) {
-    return record.sourceName == kSourceName && record.text.starts_with(kStartingPrefix);
-}
 
 QString StartFailureText(std::uint32_t error) {
     return error == platform::ERROR_SERVICE_ALREADY_RUNNING
@@ -171,7 +165,7 @@ void CTRLStatus::ListEventsSince(std::uint32_t count) {
     g_nEventCursor = std::max<std::uint32_t>(g_nEventCursor, 1);
     std::optional<platform::EventRecord> record = g_hEventLog->ReadRecord(g_nEventCursor);
     while (record && record->recordNumber <= count) {
-        if (record->sourceName == kSourceName) {
+        if (IsServiceMessage(*record)) {
             if (IsStartingMessage(*record)) {
                 m_list->resetContent();
                 g_bSkipFirstEvent = false;
