@@ -216,13 +216,17 @@ void TList::SortRange(int lo, int hi) {
 }
 
 void DestroyElements(TList& list) {
-    while (TLnk* element = list.GetAt(0)) {
-        if (element->owner != &list) {
-            list.RemoveAt(0);
-            continue;
+    // From the end: taking element 0 each time would move the whole block once
+    // for every element.
+    for (int index = list.GetCount() - 1; index >= 0; --index) {
+        TLnk* element = list.GetAt(index);
+        list.RemoveAt(index);
+        if (element->owner == &list) {
+            element->owner = nullptr;
+            delete element;
         }
-        delete element;
     }
+    list.Clear();
 }
 
 int StrLnk::Compare(const TLnk* a, const TLnk* b) const {

@@ -66,8 +66,8 @@ template <class Element> Element* ElementAt(const TList& list, int index) {
     return static_cast<Element*>(list.GetAt(index));
 }
 
-// Destroys every element of a list the caller owns, taking element 0 again and
-// again; an element held by another list is only taken out of this one.
+// Destroys every element of a list the caller owns; an element held by another
+// list is only taken out of this one.
 void DestroyElements(TList& list);
 
 // A list element holding one text, ordered without regard to case.

@@ -4,6 +4,7 @@
 #include "model/text_reader.h"
 #include "model/zone.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -18,6 +19,15 @@ std::string WithoutFinalLineEnd(std::string text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
         text.pop_back();
     return text;
+}
+
+// A file of many records would otherwise grow the list sixteen slots at a
+// time, copying it each time.
+void MakeRoomForOne(TList& list) {
+    const int capacity = list.GetCapacity();
+    if (list.GetCount() < capacity || capacity < 64 || capacity == TList::kMaxCapacity)
+        return;
+    list.Reserve(static_cast<int>(std::min<long long>(TList::kMaxCapacity, capacity * 2LL)));
 }
 
 // The first words of a record's text after its owner, split at blanks.
@@ -198,6 +208,7 @@ void ZoneFileReader::ReadRecordLine(FileState& file, std::size_t ownerEnd) {
         serverTtls_.defaultTtl = static_cast<std::uint32_t>(record->minimum);
     }
     read_.push_back({record, serverTtl, reader.explicitTtl});
+    MakeRoomForOne(zone_.records);
     record->Attach(&zone_.records, 1);
 }
 
