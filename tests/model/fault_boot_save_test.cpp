@@ -22,6 +22,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -201,6 +202,35 @@ TEST_F(BootSaveFaults, AFailedSaveNeverReplacesTheBootFile) {
         SCOPED_TRACE(std::string(kOperationNames[op]) + " #" + std::to_string(nth));
         EXPECT_EQ(SaveWithFault(run, op, nth).at(kBoot), run.old.at(kBoot));
     }
+}
+
+// Whoever the administrator let read a file still may after a save, whatever
+// the umask of the saving process; files the save creates are readable by all
+// and writable by their owner.
+TEST_F(BootSaveFaults, ReplacedFilesKeepTheirModesAndNewOnesAreReadableByAll) {
+    const auto modeOf = [&](const std::string& path) {
+        struct stat status {};
+        EXPECT_EQ(::stat(root.file(path).c_str(), &status), 0) << path;
+        return status.st_mode & 07777;
+    };
+    const std::string forward = std::string(kEtc) + "example.com.db";
+    ASSERT_EQ(::chmod(root.file(kBoot).c_str(), 0600), 0);
+    ASSERT_EQ(::chmod(root.file(forward).c_str(), 0640), 0);
+    const Tree old = Snapshot(root.path());
+    const mode_t previousMask = ::umask(077);
+    const bool saved = LoadAndSave();
+    ::umask(previousMask);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(modeOf(kBoot), 0600u);
+    EXPECT_EQ(modeOf(forward), 0640u);
+    int created = 0;
+    for (const auto& entry : Snapshot(root.path())) {
+        if (old.count(entry.first))
+            continue;
+        EXPECT_EQ(modeOf(entry.first), 0644u) << entry.first;
+        ++created;
+    }
+    EXPECT_GE(created, 2) << "the save created no reverse zone";
 }
 
 } // namespace
