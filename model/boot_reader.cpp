@@ -78,17 +78,25 @@ bool CBootReader::ReadFile(const std::string& path) {
         model_.SetError(ENAMETOOLONG, "Error: Invalid Initial path, " + path);
         return false;
     }
+    // A directory, a device or a FIFO would read as garbage, never end, or
+    // block: only regular files are boot files.
+    if (platform::FileExists(*expanded) && !platform::IsRegularFile(*expanded)) {
+        model_.SetError(EINVAL, "Error: named.boot file is not a regular file at " + path);
+        return false;
+    }
     std::FILE* file = std::fopen(expanded->c_str(), "r");
     if (file == nullptr) {
         model_.SetError(errno, "Error: named.boot file does not exist at " + path);
         return false;
     }
+    path_ = *expanded;
     std::FILE* const includingFile = model_.currentFile;
     const std::int32_t includingLine = model_.lineNumber;
     model_.currentFile = file;
     model_.lineNumber = 1;
     bool ok = true;
     while (ok && !AtEnd()) {
+        lineRejected_ = false;
         if (!ReadWord())
             continue;
         ok = ReadDirective(Word(), *expanded);
@@ -192,7 +200,8 @@ void CBootReader::ReadInclude() {
 
 void CBootReader::ReadZoneLine(const std::string& keyword, const std::string& path) {
     auto zone = std::make_unique<CZone>();
-    if (zone->ReadBootLine(*this, keyword, model_.lineNumber, path))
+    const bool accepted = zone->ReadBootLine(*this, keyword, model_.lineNumber, path);
+    if (accepted && !lineRejected_)
         zone.release()->Attach(&model_.zones, 1);
 }
 
@@ -322,10 +331,30 @@ bool CBootReader::ReadWord() {
             if (escaped != EOF)
                 c = escaped;
         }
+        if (c == '\0') {
+            RejectLine("NUL character");
+            continue;
+        }
         word.push_back(static_cast<char>(c));
-        if (word.size() >= kLongestWord)
+        if (word.size() >= kLongestWord) {
+            RejectLine("word longer than " + std::to_string(kLongestWord) + " characters");
+            SkipRestOfWord();
             return true;
+        }
     }
+}
+
+void CBootReader::RejectLine(const std::string& reason) {
+    lineRejected_ = true;
+    model_.SetError(1,
+                    path_ + ": line " + std::to_string(model_.lineNumber) + ": " + reason + "\n");
+}
+
+void CBootReader::SkipRestOfWord() {
+    int c = Get();
+    while (c != EOF && c != '\n' && c != ';' && !IsBlank(c))
+        c = Get();
+    Unget(c);
 }
 
 // The part of a word inside double quotes, taken as it is but for backslash
@@ -333,8 +362,11 @@ bool CBootReader::ReadWord() {
 bool CBootReader::ReadQuoted(std::string& word) {
     for (;;) {
         int c = Get();
-        if (c == EOF)
+        if (c == EOF) {
+            RejectLine("missing closing quote");
+            word.clear();
             return true;
+        }
         if (c == '"')
             break;
         if (c == '\n') {
@@ -348,9 +380,15 @@ bool CBootReader::ReadQuoted(std::string& word) {
             if (escaped != EOF)
                 c = escaped;
         }
+        if (c == '\0') {
+            RejectLine("NUL character");
+            continue;
+        }
         word.push_back(static_cast<char>(c));
-        if (word.size() >= kLongestWord)
+        if (word.size() >= kLongestWord) {
+            RejectLine("word longer than " + std::to_string(kLongestWord) + " characters");
             return true;
+        }
     }
     const int next = Get();
     Unget(next);
@@ -363,12 +401,21 @@ std::int32_t CBootReader::ReadNumber() {
         c = Get();
     if (!IsDigit(c))
         return NotANumber(c);
-    std::uint32_t value = 0;
-    for (; IsDigit(c); c = Get())
-        value = value * 10 + static_cast<std::uint32_t>(c - '0');
+    std::uint64_t value = 0;
+    bool tooLarge = false;
+    for (; IsDigit(c); c = Get()) {
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+        tooLarge = tooLarge || value > INT32_MAX;
+        value = tooLarge ? 0 : value;
+    }
     if (c != EOF && c != '\n' && c != ';' && c != ')' && !IsBlank(c))
         return NotANumber(c);
     Unget(c);
+    if (tooLarge) {
+        model_.SetError(ERANGE, "named.boot:" + std::to_string(model_.lineNumber) +
+                                    ": number out of range");
+        return 0;
+    }
     return static_cast<std::int32_t>(value);
 }
 

@@ -24,6 +24,8 @@ public:
     std::int32_t ReadNumber();
     // Skips to the end of the line and leaves the line end for ReadWord.
     void SkipLine();
+    // Whether a word of the line being read was refused (see lineRejected_).
+    bool LineRejected() const { return lineRejected_; }
 
     enum class NetKind { Networks, Hosts };
     void ReadNetList(TList& list, NetKind kind, const std::string& keyword);
@@ -37,6 +39,8 @@ private:
     int SkipComment();
     void SkipBlanks();
     bool ReadQuoted(std::string& word);
+    void RejectLine(const std::string& reason);
+    void SkipRestOfWord();
     std::int32_t NotANumber(int c);
     bool ReadDirective(const std::string& word, const std::string& path);
     bool ReadDirectory();
@@ -46,5 +50,10 @@ private:
     void ReadZoneLine(const std::string& keyword, const std::string& path);
 
     CBootFile& model_;
+    std::string path_; // the expanded path of the file being read
     int pending_ = -1; // one character put back
+    // Set when a word of the current line held a NUL byte, was cut at the
+    // word limit or ended inside quotes at the end of the file: such a line
+    // gives no zone, since its words are not what the file says.
+    bool lineRejected_ = false;
 };

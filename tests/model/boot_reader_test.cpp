@@ -300,17 +300,39 @@ TEST_F(BootReaderTest, LoadingAgainStartsFromReset) {
     EXPECT_EQ(model_.transfersIn, 10);
 }
 
-TEST_F(BootReaderTest, LongWordIsCutInto511Characters) {
-    ASSERT_TRUE(LoadText("noforward " + std::string(600, 'a') + "\n"));
+// A word is cut at 511 characters; the cut is recorded, the rest of the word
+// is not read as further words, and a zone line holding such a word gives no
+// zone.
+TEST_F(BootReaderTest, LongWordIsCutInto511CharactersAndRecorded) {
+    ASSERT_TRUE(LoadText("noforward " + std::string(600, 'a') + " b\nprimary " +
+                         std::string(600, 'z') + " db.z\nprimary after db.after\n"));
     ASSERT_EQ(model_.noForward.GetCount(), 2);
     EXPECT_EQ(ElementAt<StrLnk>(model_.noForward, 0)->GetText().size(), 511u);
-    EXPECT_EQ(ElementAt<StrLnk>(model_.noForward, 1)->GetText().size(), 89u);
+    EXPECT_EQ(ElementAt<StrLnk>(model_.noForward, 1)->GetText(), "b");
+    ASSERT_EQ(model_.zones.GetCount(), 1);
+    EXPECT_EQ(ElementAt<CZone>(model_.zones, 0)->domain, "after");
+    EXPECT_NE(model_.lastErrorText.find(": line 2: word longer than 511 characters"),
+              std::string::npos);
 }
 
-TEST_F(BootReaderTest, FileEndingInsideQuotesEndsCleanly) {
+TEST_F(BootReaderTest, FileEndingInsideQuotesRecordsTheOpenQuote) {
     EXPECT_TRUE(LoadText("noforward \"open"));
-    ASSERT_EQ(model_.noForward.GetCount(), 1);
-    EXPECT_EQ(ElementAt<StrLnk>(model_.noForward, 0)->GetText(), "open");
+    EXPECT_EQ(model_.noForward.GetCount(), 0);
+    EXPECT_NE(model_.lastErrorText.find(": line 1: missing closing quote"), std::string::npos);
+}
+
+TEST_F(BootReaderTest, NulByteRejectsTheZoneLine) {
+    ASSERT_TRUE(LoadText(std::string("primary x.ex\0ample db.x\nprimary after db.after\n", 47)));
+    ASSERT_EQ(model_.zones.GetCount(), 1);
+    EXPECT_EQ(ElementAt<CZone>(model_.zones, 0)->domain, "after");
+    EXPECT_NE(model_.lastErrorText.find(": line 1: NUL character"), std::string::npos);
+}
+
+TEST_F(BootReaderTest, NumberAbove32BitsIsRecordedAndGivesZero) {
+    ASSERT_TRUE(LoadText("max-fetch 99999999999\nlimit transfers-per-ns 3\n"));
+    EXPECT_EQ(model_.transfersIn, 0);
+    EXPECT_EQ(model_.transfersPerNs, 3);
+    EXPECT_EQ(model_.lastErrorText, "named.boot:1: number out of range");
 }
 
 class DirectoryTest : public BootReaderTest {
