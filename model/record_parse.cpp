@@ -250,5 +250,11 @@ int CRR::Parse(TextReader& reader) {
         reader.reason = "missing data";
         return 1;
     }
-    return DataParser(*this, reader).Parse(FindRecordType(typeCode)->format);
+    const int result = DataParser(*this, reader).Parse(FindRecordType(typeCode)->format);
+    if (result == 0 && reader.damaged) {
+        // Taking the record would silently change what the line says.
+        reader.reason = "word cut short";
+        return 1;
+    }
+    return result;
 }

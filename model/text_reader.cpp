@@ -1,5 +1,7 @@
 #include "model/text_reader.h"
 
+#include "platform/file_system.h"
+
 #include <cctype>
 
 namespace {
@@ -57,6 +59,8 @@ bool IsBlank(int c) {
 }
 
 std::unique_ptr<TextReader> TextReader::Open(const std::string& path) {
+    if (!platform::IsRegularFile(path))
+        return nullptr;
     std::FILE* file = std::fopen(path.c_str(), "r");
     if (file == nullptr)
         return nullptr;
@@ -108,13 +112,16 @@ void TextReader::PutBack(int c) {
 }
 
 void TextReader::StartCapture() {
+    damaged = false;
     captured_.clear();
     capturing_ = true;
 }
 
 bool TextReader::Append(char c) {
-    if (token.size() >= kWordLimit)
+    if (token.size() >= kWordLimit) {
+        damaged = true;
         return false;
+    }
     token += c;
     return true;
 }
@@ -124,8 +131,10 @@ bool TextReader::Append(char c) {
 // Answers false when the word is full.
 bool TextReader::ReadEscape() {
     const int c = Get();
-    if (c == kEnd)
+    if (c == kEnd) {
+        damaged = true;
         return Append('\\');
+    }
     if (c == '\n')
         ++lineNumber;
     if (!IsDigit(c)) {
@@ -191,8 +200,10 @@ bool TextReader::ReadWord() {
         if (c == '"') {
             for (;;) {
                 c = Get();
-                if (c == kEnd)
+                if (c == kEnd) {
+                    damaged = true;
                     return !token.empty();
+                }
                 if (c == '\n') {
                     ++lineNumber;
                     return !token.empty();

@@ -14,7 +14,8 @@ public:
     static constexpr int kEnd = EOF;
     static constexpr std::size_t kWordLimit = 511;
 
-    // Opens `path` for reading; null when it cannot be opened.
+    // Opens `path` for reading; null when it cannot be opened or is not a
+    // regular file (a device or a FIFO would never end or never start).
     static std::unique_ptr<TextReader> Open(const std::string& path);
     // Reads from a text in memory (tests).
     static std::unique_ptr<TextReader> FromText(const std::string& text);
@@ -45,7 +46,7 @@ public:
     void SkipRecord();
 
     // Everything read from here on is kept in `captured` (for lines the zone
-    // keeps as read).
+    // keeps as read); clears `damaged`.
     void StartCapture();
     const std::string& captured() const { return captured_; }
 
@@ -56,6 +57,9 @@ public:
     bool explicitTtl = false;        // set by CRR::Parse: the record gave a TTL
     bool typeRead = false;           // set by CRR::Parse: the record's type was read
     std::string reason;              // why the last record was rejected
+    // Since StartCapture, characters were lost (a word or line beyond the
+    // limit) or the file ended inside quotes.
+    bool damaged = false;
 
 private:
     explicit TextReader(std::FILE* file) : file_(file) {}

@@ -169,7 +169,11 @@ void ZoneFileReader::ReadRecordLine(FileState& file, std::size_t ownerEnd) {
     auto* record = new CRR;
     record->ownerName = file.owner;
     record->origin = recordOrigin_;
-    const int result = record->Parse(reader);
+    int result = record->Parse(reader);
+    if (result == 0 && reader.captured().find('\0') != std::string::npos) {
+        reader.reason = "NUL byte in the line";
+        result = 1;
+    }
     const bool soa = reader.typeRead && record->recordType == kTypeSoa;
     if (soa && zone_.soaSeen) {
         // A second SOA of the same file is dropped, not counted.

@@ -168,13 +168,15 @@ TEST(RecordParse, TypesTheWriterWritesReadBack) {
     EXPECT_EQ(ParseText("IN GID x\n").result, 1);
 }
 
-TEST(TextReader, WordLimitAndFileEndsInsideQuotes) {
+// Characters the reader cannot hold would change the record: it is rejected
+// (and so kept as read) rather than taken cut short.
+TEST(TextReader, WordsCutShortRejectTheRecord) {
     const Parsed longText = ParseText("IN TXT " + std::string(600, 'x') + "\n");
-    EXPECT_EQ(longText.record->data1.size(), 511u);
-    const Parsed unclosed = ParseText("IN TXT \"abc");
-    EXPECT_EQ(unclosed.result, 0);
-    EXPECT_EQ(unclosed.record->data1, "abc");
-    EXPECT_EQ(ParseText("IN TXT \"abc\\").record->data1, "abc\\");
+    EXPECT_EQ(longText.result, 1);
+    EXPECT_EQ(ParseText("IN WKS 10.0.0.1 tcp " + std::string(600, 'f') + "\n").result, 1);
+    EXPECT_EQ(ParseText("IN TXT \"abc").result, 1);
+    EXPECT_EQ(ParseText("IN TXT \"abc\\").result, 1);
+    EXPECT_EQ(ParseText("IN TXT \"abc\"").result, 0);
 }
 
 TEST(TextReader, CarriageReturnsBeforeLineFeedsAreDropped) {
