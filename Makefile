@@ -30,11 +30,13 @@ run: build
 screenshots: build
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/app/panel_host/corvane-screenshots $(BUILD)/screenshots
 
-# Release build of the benchmarks; inputs are generated once into build-bench/inputs.
+# Release build of the benchmarks: the reference inputs are generated afresh,
+# our outputs checked byte for byte against the reference, then everything timed.
 bench: setup
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_WITH_UI=OFF >/dev/null
-	@cmake --build build-bench -j $(JOBS) --target generate_inputs run_bench corvane_bench corvane
-	@test -f build-bench/inputs/zone-1000000.db || build-bench/bench/generate_inputs build-bench/inputs
+	@cmake --build build-bench -j $(JOBS) --target generate_inputs write_outputs run_bench corvane_bench corvane
+	@build-bench/bench/generate_inputs build-bench/inputs
+	@bench/check_outputs.sh build-bench/bench/write_outputs build-bench/inputs ../shared/corpus/zones build-bench/outputs
 	@build-bench/bench/run_bench build-bench/inputs build-bench/bench/corvane_bench build-bench/app/corvane $(RUNS)
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.

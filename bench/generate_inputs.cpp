@@ -1,9 +1,11 @@
 // Writes the reference inputs of the benchmarks: the same bytes on every run.
-//   zone-1000000.db, zone-100000.db   forward zones of bench.example in the
-//                                     record mix A, HINFO, CNAME, MX, NS, SOA
+//   zone-1000000.db, zone-100000.db   forward zones of bench.example holding that
+//                                     many records in the mix A, HINFO, CNAME,
+//                                     MX, NS, SOA (about 31 bytes a record)
 //   boot-100000/                      a machine root whose named.boot names two
 //                                     forward zones with 100,000 hosts in all and
-//                                     the reverse zones that already exist
+//                                     the reverse zones that already exist, some
+//                                     of them no longer needed
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -24,57 +26,88 @@ private:
     std::uint64_t state_ = 0x5eed;
 };
 
+// 10.x.y.z with z in 1..254.
 std::string Address(std::uint32_t n) {
-    return "10." + std::to_string((n >> 16) & 0xff) + "." + std::to_string((n >> 8) & 0xff) + "." +
-           std::to_string(1 + (n & 0xff) % 254);
+    std::string text = "10.";
+    text += std::to_string((n >> 16) & 0xff);
+    text += '.';
+    text += std::to_string((n >> 8) & 0xff);
+    text += '.';
+    text += std::to_string(1 + (n & 0xff) % 254);
+    return text;
 }
 
+// A distinct number for each host, scattered so that the file is not already
+// in the record order (multiplication modulo the prime 2^31 - 1 is one to one).
+std::string HostNumber(std::uint32_t host) {
+    return std::to_string((static_cast<std::uint64_t>(host) + 1) * 48271 % 2147483647);
+}
+
+// The apex: SOA, two NS, one MX and the addresses they name (7 records).
 void WriteApex(std::ofstream& out, const std::string& domain) {
-    out << "@\tIN\tSOA\tns1." << domain << ". hostmaster." << domain << ". (\n"
+    out << "$ORIGIN " << domain << ".\n"
+        << "@\tIN\tSOA\tns1 hostmaster (\n"
         << "\t\t\t2026010101 10800 3600 691200 86400 )\n"
-        << "@\tIN\tNS\tns1." << domain << ".\n"
-        << "@\tIN\tNS\tns2." << domain << ".\n"
-        << "@\tIN\tMX\t10 mail." << domain << ".\n"
+        << "\tIN\tNS\tns1\n"
+        << "\tIN\tNS\tns2\n"
+        << "\tIN\tMX\t10 mail\n"
         << "ns1\tIN\tA\t10.0.0.1\n"
         << "ns2\tIN\tA\t10.0.0.2\n"
         << "mail\tIN\tA\t10.0.0.3\n";
 }
 
-// One host line of the mix; every fifth host has a second record type.
-void WriteHost(std::ofstream& out, Sequence& random, std::uint32_t host) {
-    const std::string name = "h" + std::to_string(host);
-    switch (random.next() % 10) {
-    case 0:
-        out << name << "\tIN\tHINFO\t\"PC\" \"UNIX\"\n";
-        break;
-    case 1:
-        out << name << "\tIN\tCNAME\th" << (host / 2) << "\n";
-        break;
-    case 2:
-        out << name << "\tIN\tMX\t" << (random.next() % 50) << " mail\n";
-        break;
-    case 3:
-        out << name << "\tIN\tNS\tns1\n";
-        break;
-    default:
-        out << name << "\tIN\tA\t" << Address(random.next()) << "\n";
+// Hosts in the order an operator's tools append them (not the record order):
+// each has an address, some a description and a mail exchanger, some an alias
+// or a delegated subdomain beside it. Answers the number of records written.
+std::uint32_t WriteHost(std::ofstream& out, Sequence& random, std::uint32_t host,
+                        std::uint32_t room) {
+    const std::uint32_t roll = random.next() % 20;
+    const std::string name = HostNumber(host);
+    out << "host" << name << "\tIN\tA\t" << Address(random.next()) << "\n";
+    std::uint32_t written = 1;
+    if (written < room && roll < 3) {
+        out << "\tIN\tHINFO\t\"PC\" \"UNIX\"\n";
+        ++written;
     }
+    if (written < room && roll >= 3 && roll < 5) {
+        out << "\tIN\tMX\t" << (random.next() % 50) << " mail\n";
+        ++written;
+    }
+    if (written < room && roll >= 5 && roll < 8) {
+        out << "www" << name << "\tIN\tCNAME\thost" << name << "\n";
+        ++written;
+    }
+    if (written < room && roll == 8) {
+        out << "sub" << name << "\tIN\tNS\tns1\n";
+        ++written;
+    }
+    return written;
 }
 
-void WriteForwardZone(const std::string& path, const std::string& domain, std::uint32_t records) {
+void WriteForwardZone(const std::filesystem::path& path, const std::string& domain,
+                      std::uint32_t records) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     Sequence random;
     WriteApex(out, domain);
-    for (std::uint32_t host = 0; host + 7 < records; ++host)
-        WriteHost(out, random, host);
+    std::uint32_t written = 7;
+    for (std::uint32_t host = 0; written < records; ++host)
+        written += WriteHost(out, random, host, records - written);
 }
 
-void WriteHostZone(const std::string& path, const std::string& domain, std::uint32_t first,
-                   std::uint32_t count) {
+void WriteHostZone(const std::filesystem::path& path, const std::string& domain,
+                   std::uint32_t first, std::uint32_t count) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     WriteApex(out, domain);
     for (std::uint32_t host = first; host < first + count; ++host)
-        out << "h" << host << "\tIN\tA\t" << Address(host * 7) << "\n";
+        out << "host" << HostNumber(host) << "\tIN\tA\t" << Address(host * 7) << "\n";
+}
+
+void WriteReverseZone(const std::filesystem::path& path) {
+    std::ofstream zone(path, std::ios::binary | std::ios::trunc);
+    zone << "@\tIN\tSOA\tns1.a.bench. hostmaster.a.bench. ( 1 10800 3600 691200 86400 )\n"
+         << "@\tIN\tNS\tns1.a.bench.\n"
+         << "1\tIN\tPTR\tstale.a.bench.\n"
+         << "2\tIN\tPTR\tstale.a.bench.\n";
 }
 
 void WriteBootRoot(const std::filesystem::path& root, std::uint32_t hosts) {
@@ -86,18 +119,19 @@ void WriteBootRoot(const std::filesystem::path& root, std::uint32_t hosts) {
     WriteHostZone(dns / "db.a.bench.txt", "a.bench", 0, hosts / 2);
     WriteHostZone(dns / "db.b.bench.txt", "b.bench", hosts / 2, hosts - hosts / 2);
     std::ofstream boot(etc / "named.boot", std::ios::binary | std::ios::trunc);
-    boot << "directory " << dns.string() << "\n"
+    // Relative to the machine root, so that a copy of the root is saved in place.
+    boot << "directory %SystemRoot%/dns\n"
          << "cache . named.root\n"
          << "primary a.bench db.a.bench.txt\n"
          << "primary b.bench db.b.bench.txt\n";
-    // Reverse zones that an earlier save left behind, some of them stale.
-    for (std::uint32_t block = 0; block < 64; ++block) {
-        const std::string name = std::to_string(block) + ".0.10.in-addr.arpa";
-        boot << "primary " << name << " " << name << ".db\n";
-        std::ofstream zone(dns / (name + ".db"), std::ios::binary | std::ios::trunc);
-        zone << "@\tIN\tSOA\tns1.a.bench. hostmaster.a.bench. ( 1 10800 3600 691200 86400 )\n"
-             << "@\tIN\tNS\tns1.a.bench.\n"
-             << "1\tIN\tPTR\tstale.a.bench.\n";
+    // Reverse zones that an earlier save left behind: 64 still needed, with
+    // pointers to rebuild, and 4 that no host needs any more.
+    for (const std::string network : {"0.10", "200.10"}) {
+        for (std::uint32_t block = 0; block < (network == "0.10" ? 64u : 4u); ++block) {
+            const std::string name = std::to_string(block) + "." + network + ".in-addr.arpa";
+            boot << "primary " << name << " " << name << ".db\n";
+            WriteReverseZone(dns / (name + ".db"));
+        }
     }
     std::ofstream(dns / "named.root", std::ios::binary | std::ios::trunc)
         << ".\t3600000\tIN\tNS\tA.ROOT-SERVERS.NET.\n"

@@ -123,11 +123,14 @@ void WriteAddressList(std::string& out, const char* keyword, const TList& list, 
     out += keyword;
     for (int i = 0; i < list.GetCount(); ++i) {
         const Address* element = ElementAt<Address>(list, i);
-        out += " " + element->GetText();
+        out += ' ';
+        out += element->GetText();
         const bool withMask = form == MaskForm::Always ||
                               (form == MaskForm::WhenGiven && !element->GetMaskText().empty());
-        if (withMask)
-            out += "&" + element->GetMaskText();
+        if (withMask) {
+            out += '&';
+            out += element->GetMaskText();
+        }
     }
     out += "\n";
 }
@@ -137,8 +140,10 @@ void WriteLists(std::string& out, const CBootFile& model) {
     WriteAddressList(out, "Forwarders", model.forwarders, MaskForm::Never);
     if (model.noForward.GetCount() > 0) {
         out += "NoForward";
-        for (int i = 0; i < model.noForward.GetCount(); ++i)
-            out += " " + Word(ElementAt<StrLnk>(model.noForward, i)->GetText());
+        for (int i = 0; i < model.noForward.GetCount(); ++i) {
+            out += ' ';
+            out += Word(ElementAt<StrLnk>(model.noForward, i)->GetText());
+        }
         out += "\n";
     }
     WriteAddressList(out, "BogusNS", model.bogusNs, MaskForm::WhenGiven);
