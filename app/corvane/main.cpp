@@ -17,7 +17,8 @@ const char* const kUsage =
     "  check [--root DIR]                         load the boot file and every zone\n"
     "  init [--root DIR]                          create a machine root from the demo root\n"
     "  save [--beginner] [--root DIR]             save the configuration as an Apply does\n"
-    "  service COMMAND [--root DIR]               drive the DNS service\n";
+    "  service COMMAND [--root DIR]               drive the DNS service\n"
+    "  bind9 COMMAND [--root DIR]                 run BIND 9's named as the DNS service\n";
 
 } // namespace
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     const std::map<std::string, int (*)(const Words&)> commands = {
         {"zone", RunZoneCommand},       {"check", RunCheckCommand}, {"init", RunInitCommand},
         {"save", RunSaveCommand},       {"service", RunServiceCommand},
+        {"bind9", RunBind9Command},
     };
     Words words(argv + 1, argv + argc);
     if (words.empty())
