@@ -193,4 +193,11 @@ TEST_F(ZoneReaderTest, LoadSortsAndMarksTheZoneLoaded) {
     EXPECT_EQ(secondary.records.GetCount(), 0);
 }
 
+TEST_F(ZoneReaderTest, IncludesOfThemselvesEndAtTheDepthLimit) {
+    const int rejected = Read("$INCLUDE " + directory.file("zone.db") + "\nh IN A 10.0.0.1\n");
+    EXPECT_EQ(rejected, 1);
+    EXPECT_EQ(zone.records.GetCount(), 16); // one record per file read
+    EXPECT_EQ(zone.keptLines.at(0).reason, "includes nested too deep");
+}
+
 } // namespace

@@ -158,4 +158,36 @@ TEST_F(ZoneRoundTripTest, AWrittenZoneLoadsInTheRealServer) {
     EXPECT_EQ(result.status, 0) << result.output << ReadFile(zone.fileName);
 }
 
+// Lines the reader does not take come back from the written file unchanged,
+// and the records around them keep the TTLs the file gave them.
+TEST_F(ZoneRoundTripTest, KeptLinesSurviveWritingAndReadingAgain) {
+    testing_support::WriteFile(zone.fileName, "$TTL 1h\n"
+                                              "@ IN SOA ns hm ( 1997101605 3h 1h 1w 1d )\n"
+                                              "  IN NS ns\n"
+                                              "$ORIGIN sub\n"
+                                              "v6 IN AAAA ::1\n"
+                                              "  IN SRV 0 0 80 ( www\n"
+                                              "  )\n"
+                                              "www IN A 10.0.0.1\n");
+    EXPECT_EQ(zone.LoadFile(zone.fileName, zone.domain, "", 1), 3);
+    ASSERT_EQ(zone.Save(), 0);
+    const std::string first = ReadFile(zone.fileName);
+    EXPECT_NE(first.find("$TTL 1h\n$ORIGIN sub.example.com.\nv6.sub.example.com.\t3600\tIN AAAA "
+                         "::1\nv6.sub.example.com.\t3600  IN SRV 0 0 80 ( www\n  )\n"),
+              std::string::npos)
+        << first;
+
+    CZone again;
+    again.domain = zone.domain;
+    again.fileName = directory.file("again.db");
+    EXPECT_EQ(again.LoadFile(zone.fileName, again.domain, "", 1), 3);
+    EXPECT_EQ(AllFields(again), AllFields(zone));
+    ASSERT_EQ(again.keptLines.size(), zone.keptLines.size());
+    for (std::size_t i = 0; i < zone.keptLines.size(); ++i) {
+        EXPECT_EQ(again.keptLines[i].text, zone.keptLines[i].text);
+        EXPECT_EQ(again.keptLines[i].origin, zone.keptLines[i].origin);
+    }
+    EXPECT_EQ(ElementAt<CRR>(again.records, 1)->ttl, 3600);
+}
+
 } // namespace
