@@ -1,0 +1,118 @@
+// The settings writes beyond a dword change (which the store's own tests
+// cover) meeting a failing file system: each create, write, flush, close and
+// rename of a clean write is failed in turn, and the write must answer failure
+// with the store file exactly as it was, or still absent.
+#include "platform/atomic_file.h"
+#include "platform/settings_store.h"
+#include "test_support.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <optional>
+
+namespace {
+
+using platform::FileOperation;
+using platform::SettingsKey;
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+constexpr FileOperation kOperations[] = {FileOperation::Create, FileOperation::Write,
+                                         FileOperation::Flush, FileOperation::Close,
+                                         FileOperation::Rename};
+
+const std::string kStore = "REGEDIT4\n\n"
+                           "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Corvane]\n"
+                           "\"ImagePath\"=\"/opt/corvane/bin/corvane\"\n"
+                           "\"Debug Level\"=dword:00000003\n";
+
+struct SettingsWrite {
+    const char* name;
+    std::optional<std::string> before; // the store file, or none
+    // Answers whether the write reported success.
+    std::function<bool(const std::string& store)> run;
+};
+
+const SettingsWrite kWrites[] = {
+    {"string", kStore,
+     [](const std::string& store) {
+         const auto key = SettingsKey::Open(platform::kServiceKeyPath, store);
+         return key && key->WriteString("ImagePath", "/usr/sbin/corvane \"x\"");
+     }},
+    {"new key", kStore,
+     [](const std::string& store) {
+         return SettingsKey::Create(platform::kTcpipKeyPath, store) != nullptr;
+     }},
+    {"new store", std::nullopt,
+     [](const std::string& store) {
+         return SettingsKey::Create(platform::kServiceKeyPath, store) != nullptr;
+     }},
+};
+
+class SettingsWriteFaults : public ::testing::TestWithParam<SettingsWrite> {
+protected:
+    void SetUp() override { platform::ResetFileFaultsForTesting(); }
+    void TearDown() override { platform::ResetFileFaultsForTesting(); }
+
+    void PutBefore() const {
+        std::filesystem::remove(store);
+        if (GetParam().before)
+            WriteFile(store, *GetParam().before);
+    }
+    // The store locks its file, creating it empty when it is missing: an
+    // empty file holds no keys, just as a missing one.
+    std::optional<std::string> Now() const {
+        const std::string content = ReadFile(store);
+        if (content.empty())
+            return std::nullopt;
+        return content;
+    }
+
+    TempDir dir;
+    const std::string store = dir.file("registry.reg");
+};
+
+void PrintTo(const SettingsWrite& write, std::ostream* out) {
+    *out << write.name;
+}
+
+TEST_P(SettingsWriteFaults, EveryFaultPointFailsAndKeepsTheStore) {
+    PutBefore();
+    ASSERT_TRUE(GetParam().run(store));
+    ASSERT_NE(Now(), GetParam().before);
+    std::vector<std::pair<FileOperation, int>> points;
+    for (const FileOperation operation : kOperations) {
+        const int count = platform::CountFileOperationsForTesting(operation);
+        EXPECT_GE(count, 1);
+        for (int nth = 1; nth <= count; ++nth)
+            points.emplace_back(operation, nth);
+    }
+    for (const auto& [operation, nth] : points) {
+        SCOPED_TRACE("operation " + std::to_string(static_cast<int>(operation)) + " #" +
+                     std::to_string(nth));
+        PutBefore();
+        platform::ResetFileFaultsForTesting();
+        platform::FailFileOperationForTesting(operation, nth, ENOSPC);
+        EXPECT_FALSE(GetParam().run(store));
+        platform::ResetFileFaultsForTesting();
+        EXPECT_EQ(Now(), GetParam().before);
+        EXPECT_LE(std::distance(std::filesystem::directory_iterator(dir.path()),
+                                std::filesystem::directory_iterator()),
+                  1)
+            << "a temporary file was left behind";
+    }
+    std::cout << GetParam().name << " settings write: " << points.size() << " fault points\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, SettingsWriteFaults, ::testing::ValuesIn(kWrites),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             std::erase(name, ' ');
+                             return name;
+                         });
+
+} // namespace
