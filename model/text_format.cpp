@@ -1,12 +1,6 @@
 #include "model/text_format.h"
 
-namespace {
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-std::uint32_t UnitSeconds(char c) {
+std::uint32_t TimeUnitSeconds(int c) {
     switch (c) {
     case 's':
     case 'S':
@@ -26,6 +20,12 @@ std::uint32_t UnitSeconds(char c) {
     default:
         return 0;
     }
+}
+
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
 }
 
 bool IsPrintable(unsigned char c) {
@@ -63,7 +63,7 @@ UnitScan ScanUnits(std::string_view word) {
             count = count > kHeld ? kHeld : count;
             ++position;
         }
-        const std::uint32_t unit = position < word.size() ? UnitSeconds(word[position]) : 0;
+        const std::uint32_t unit = position < word.size() ? TimeUnitSeconds(word[position]) : 0;
         if (unit == 0) {
             if (first) {
                 scan.seconds = count;

@@ -9,6 +9,9 @@
 
 inline constexpr std::uint32_t kTtlLimit = 2147483647;
 
+// The seconds of a time unit letter (s, m, h, d, w, either case), or 0.
+std::uint32_t TimeUnitSeconds(int c);
+
 // A TTL word: its leading digits, with the time units s, m, h, d, w (either
 // case, combinable as in 1h30m) taken as a server takes them; other characters
 // after the digits are ignored. Held at kTtlLimit.

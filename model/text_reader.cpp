@@ -1,5 +1,6 @@
 #include "model/text_reader.h"
 
+#include "model/text_format.h"
 #include "platform/file_system.h"
 
 #include <cctype>
@@ -10,28 +11,6 @@ constexpr int kNone = TextReader::kEnd - 1;
 
 bool IsDigit(int c) {
     return c >= '0' && c <= '9';
-}
-
-std::uint32_t UnitSeconds(int c) {
-    switch (c) {
-    case 's':
-    case 'S':
-        return 1;
-    case 'm':
-    case 'M':
-        return 60;
-    case 'h':
-    case 'H':
-        return 3600;
-    case 'd':
-    case 'D':
-        return 86400;
-    case 'w':
-    case 'W':
-        return 604800;
-    default:
-        return 0;
-    }
 }
 
 // Accumulates a count with time units, held at `limit`.
@@ -64,7 +43,7 @@ std::unique_ptr<TextReader> TextReader::Open(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "r");
     if (file == nullptr)
         return nullptr;
-    return std::unique_ptr<TextReader>(new TextReader(file));
+    return std::make_unique<TextReader>(file);
 }
 
 std::unique_ptr<TextReader> TextReader::FromText(const std::string& text) {
@@ -73,7 +52,7 @@ std::unique_ptr<TextReader> TextReader::FromText(const std::string& text) {
         return nullptr;
     std::fwrite(text.data(), 1, text.size(), file);
     std::rewind(file);
-    return std::unique_ptr<TextReader>(new TextReader(file));
+    return std::make_unique<TextReader>(file);
 }
 
 TextReader::~TextReader() {
@@ -278,8 +257,8 @@ std::uint32_t TextReader::ReadNumber() {
         if (IsDigit(c)) {
             counter.Digit(c);
             afterDigit = true;
-        } else if (afterDigit && UnitSeconds(c) != 0) {
-            counter.Unit(UnitSeconds(c));
+        } else if (afterDigit && TimeUnitSeconds(c) != 0) {
+            counter.Unit(TimeUnitSeconds(c));
             afterDigit = false;
         } else if (c == kEnd || c == '\n' || c == ';' || c == ')' || IsBlank(c)) {
             PutBack(c);

@@ -19,6 +19,8 @@ public:
     static std::unique_ptr<TextReader> Open(const std::string& path);
     // Reads from a text in memory (tests).
     static std::unique_ptr<TextReader> FromText(const std::string& text);
+    // Reads `file`, which it closes when it goes.
+    explicit TextReader(std::FILE* file) : file_(file) {}
     ~TextReader();
     TextReader(const TextReader&) = delete;
     TextReader& operator=(const TextReader&) = delete;
@@ -62,7 +64,6 @@ public:
     bool damaged = false;
 
 private:
-    explicit TextReader(std::FILE* file) : file_(file) {}
     int RawGet();
     bool Append(char c);
     bool ReadEscape();
