@@ -1,5 +1,6 @@
 #include "platform/machine_root.h"
 
+#include "platform/atomic_file.h"
 #include "platform/environment.h"
 #include "platform/settings_store.h"
 
@@ -100,6 +101,48 @@ bool WriteMachineNames(const std::string& directory) {
            key->WriteString("Domain", names.domain);
 }
 
+// The corvane tool, which the service's commands of the demo root run: the
+// running program when it is the tool, else the tool beside it or one
+// directory up (the panel host of a build tree). Nothing when there is none.
+std::optional<std::string> CorvaneToolPath() {
+    std::error_code failure;
+    const fs::path self = fs::read_symlink("/proc/self/exe", failure);
+    if (failure)
+        return std::nullopt;
+    if (self.filename() == "corvane")
+        return self.string();
+    for (const fs::path& candidate :
+         {self.parent_path() / "corvane", self.parent_path().parent_path() / "corvane"}) {
+        if (fs::is_regular_file(candidate, failure) && ::access(candidate.c_str(), X_OK) == 0)
+            return candidate.lexically_normal().string();
+    }
+    return std::nullopt;
+}
+
+// The demo root's settings name the tool as @CORVANE@, inside the double
+// quotes of a command line. A path that a command line cannot hold (one with
+// a double quote) leaves the placeholder, so that the commands fail instead of
+// running something else.
+bool WriteToolPath(const std::string& directory) {
+    const std::string file = directory + "/system32/config/registry.reg";
+    std::string text = ReadText(file);
+    const std::string placeholder = "@CORVANE@";
+    const auto tool = CorvaneToolPath();
+    if (text.find(placeholder) == std::string::npos || !tool ||
+        tool->find('"') != std::string::npos)
+        return true;
+    std::string escaped;
+    for (const char c : *tool) {
+        if (c == '\\')
+            escaped += '\\';
+        escaped += c;
+    }
+    for (std::size_t at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + escaped.size()))
+        text.replace(at, placeholder.size(), escaped);
+    return WriteFileAtomically(file, "", text).ok;
+}
+
 } // namespace
 
 std::string DemoRootDirectory() {
@@ -148,9 +191,9 @@ bool CreateMachineRoot(const std::string& directory, const std::string& sourceDi
         error = "Cannot create the machine root in " + directory + ": " + failure.message();
         return false;
     }
-    if (!WriteMachineNames(directory)) {
+    if (!WriteToolPath(directory) || !WriteMachineNames(directory)) {
         Undo(directory, existed);
-        error = "Cannot write the host name into the machine root in " + directory;
+        error = "Cannot write the settings of the machine root in " + directory;
         return false;
     }
     return true;

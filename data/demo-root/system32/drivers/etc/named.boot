@@ -1,8 +1,8 @@
-;
 ; Boot file of the Corvane demo machine: a cache zone, two forward zones,
 ; their reverse zones and a secondary zone kept from a master on loopback.
 ;
 directory	%SystemRoot%/system32/drivers/etc
+options		no-recursion	; the demo answers from its own zones only
 
 cache		.			named.root
 
