@@ -166,7 +166,7 @@ int ZoneFileReader::ReadFile(const std::string& path, const std::string& origin,
 
 void ZoneFileReader::ReadRecordLine(FileState& file, std::size_t ownerEnd) {
     TextReader& reader = file.reader;
-    auto* record = new CRR;
+    auto record = std::make_unique<CRR>();
     record->ownerName = file.owner;
     record->origin = recordOrigin_;
     int result = record->Parse(reader);
@@ -179,7 +179,6 @@ void ZoneFileReader::ReadRecordLine(FileState& file, std::size_t ownerEnd) {
         // A second SOA of the same file is dropped, not counted.
         if (result != 0)
             reader.SkipRecord();
-        delete record;
         return;
     }
     if (soa) {
@@ -190,14 +189,12 @@ void ZoneFileReader::ReadRecordLine(FileState& file, std::size_t ownerEnd) {
     if (result != 0 && ownerEnd == 0 && !reader.typeRead &&
         LeadingWords(reader.captured(), 1).empty()) {
         // Only blanks and a comment: an empty line, as servers read it.
-        delete record;
         return;
     }
     if (result != 0) {
         reader.SkipRecord();
         KeepRecord(file, ownerEnd, soa);
         ++file.rejected;
-        delete record;
         return;
     }
     std::int64_t serverTtl = -1;
@@ -211,9 +208,9 @@ void ZoneFileReader::ReadRecordLine(FileState& file, std::size_t ownerEnd) {
         serverTtls_.defaultKnown = true;
         serverTtls_.defaultTtl = static_cast<std::uint32_t>(record->minimum);
     }
-    read_.push_back({record, serverTtl, reader.explicitTtl});
+    read_.push_back({record.get(), serverTtl, reader.explicitTtl});
     MakeRoomForOne(zone_.records);
-    record->Attach(&zone_.records, 1);
+    record.release()->Attach(&zone_.records, 1);
 }
 
 void ZoneFileReader::ReadDirective(FileState& file, int depth) {
