@@ -25,8 +25,9 @@ std::string OwnerText(const CRR& record) {
     if (relative.size() > record.ownerName.size())
         return NameText(record.ownerName); // outside the zone: absolute
     std::string escaped = EscapeName(relative);
-    if (!escaped.empty() && escaped.front() == '$')
-        escaped.insert(0, "\\"); // would read as a directive
+    // At the start of a line "$" begins a directive and "@" stands for the origin.
+    if (!escaped.empty() && (escaped.front() == '$' || escaped.front() == '@'))
+        escaped.insert(0, 1, '\\');
     return escaped;
 }
 

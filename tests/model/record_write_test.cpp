@@ -82,6 +82,8 @@ TEST_F(RecordWriteTest, TextsAreQuotedWithEscapes) {
     EXPECT_EQ(Write(*name).substr(0, 12), "odd\\ name\\;x");
     auto dollar = Make("$x.example.com", kTypeTxt);
     EXPECT_EQ(Write(*dollar).substr(0, 3), "\\$x");
+    auto at = Make("@x.example.com", kTypeTxt);
+    EXPECT_EQ(Write(*at).substr(0, 3), "\\@x");
 }
 
 TEST_F(RecordWriteTest, NsapPointerBecomesAPointerAndSaIsLeftOut) {
