@@ -18,7 +18,8 @@ const char* const kZoneUsage =
     "normalize  load it the same way and write it to OUT with the zone writer;\n"
     "           exit status as for check, and 1 when the write fails\n"
     "\n"
-    "$INCLUDE names are relative to the current directory.\n";
+    "Each rejected line is named on standard error; the zone keeps it and the\n"
+    "writer writes it back. $INCLUDE names are relative to the current directory.\n";
 
 // The title the panels' entry points give the files they write.
 const char* const kApplyTitle = "'Corvane Database' control panel applet";
@@ -71,6 +72,9 @@ int RunZoneCommand(const Words& words) {
         std::cerr << "corvane: cannot read " << file << "\n";
         return 2;
     }
+    for (const KeptLine& line : zone.keptLines)
+        std::cerr << line.fileName << ":" << line.lineNumber << ": " << line.reason
+                  << " (kept as read)\n";
     std::cout << file << ": " << zone.records.GetCount() << " records, " << rejected
               << " rejected lines, serial " << zone.serial << ", default TTL " << zone.defaultTtl
               << "\n";
