@@ -1,0 +1,225 @@
+// The demo root served by a real BIND 9: started through the service manager,
+// changed the way the Hosts page changes it, and asked on loopback.
+#include "model/address.h"
+#include "model/boot_file.h"
+#include "model/record.h"
+#include "model/zone.h"
+#include "platform/service_manager.h"
+#include "platform/settings_store.h"
+#include "test_support.h"
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ReadFile;
+using testing_support::RunCommand;
+using testing_support::TempDir;
+
+std::string Tool() {
+    const char* tool = std::getenv("CORVANE_TOOL");
+    return std::string("\"") + (tool ? tool : CORVANE_BINARY_DIR "/app/corvane") + "\"";
+}
+
+bool Installed(const std::string& program) {
+    return RunCommand("PATH=\"$PATH:/usr/sbin:/sbin\" command -v " + program + " >/dev/null")
+               .status == 0;
+}
+
+// A loopback port that is free for both UDP and TCP at the moment (the
+// kernel's choice, so that tests running side by side get different ones).
+int FreePort() {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const int tcp = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(tcp, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::getsockname(tcp, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            ::close(tcp);
+            continue;
+        }
+        const int udp = ::socket(AF_INET, SOCK_DGRAM, 0);
+        const bool free = ::bind(udp, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        ::close(udp);
+        ::close(tcp);
+        if (free)
+            return ntohs(address.sin_port);
+    }
+    return 0;
+}
+
+template <class Condition> bool Eventually(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
+// A copy of the demo root made by `corvane init`, on ports of its own; the
+// server it runs is stopped when the test ends, however it ends.
+class Bind9EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Installed("named") || !Installed("rndc") || !Installed("dig"))
+            GTEST_SKIP() << "BIND 9 (named, rndc, dig) is not installed";
+        const auto init = Corvane("init");
+        ASSERT_EQ(init.status, 0) << init.output;
+        setenv("SystemRoot", root_.c_str(), 1);
+        port_ = FreePort();
+        const int controlPort = FreePort();
+        ASSERT_NE(port_, 0);
+        ASSERT_NE(controlPort, 0);
+        const auto service = platform::SettingsKey::Open(platform::kServiceKeyPath);
+        ASSERT_TRUE(service);
+        ASSERT_TRUE(service->WriteDword("Listen Port", static_cast<std::uint32_t>(port_)));
+        ASSERT_TRUE(service->WriteDword("Control Port", static_cast<std::uint32_t>(controlPort)));
+        ASSERT_TRUE(service->WriteDword("Debug Level", 1));
+        // Names of the generated records that need no resolver.
+        const auto tcpip = platform::SettingsKey::Open(platform::kTcpipKeyPath);
+        ASSERT_TRUE(tcpip && tcpip->WriteString("Hostname", "localhost") &&
+                    tcpip->WriteString("Domain", ""));
+        platform::ResetServiceStateForTesting();
+    }
+
+    void TearDown() override {
+        // The boot reader entered the root, which goes with the fixture.
+        fs::current_path(fs::temp_directory_path());
+        if (root_.empty() || !fs::exists(State("named.pid")))
+            return;
+        Corvane("bind9 stop");
+        std::ifstream file(State("named.pid"));
+        long pid = 0;
+        if (file >> pid && pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0)
+            ::kill(static_cast<pid_t>(pid), SIGKILL);
+    }
+
+    testing_support::CommandResult Corvane(const std::string& arguments) const {
+        return RunCommand(Tool() + " " + arguments + " --root \"" + root_ + "\" 2>&1");
+    }
+
+    std::string Dig(const std::string& question) const {
+        return RunCommand("dig +short +time=1 +tries=1 @127.0.0.1 -p " + std::to_string(port_) +
+                          " " + question)
+            .output;
+    }
+
+    std::string State(const std::string& name) const {
+        return root_ + "/system32/config/bind9/" + name;
+    }
+
+    // What the Hosts page does for a new host, then the Apply of a beginner
+    // page.
+    void AddHostAndSave(const std::string& owner, const std::string& address) {
+        CBootFile model;
+        ASSERT_TRUE(model.LoadDefault()) << model.lastErrorText;
+        model.title = "'Corvane Database' control panel applet";
+        model.reverseClassC = 1;
+        CZone* zone = nullptr;
+        for (int i = 0; i < model.zones.GetCount(); ++i) {
+            if (ElementAt<CZone>(model.zones, i)->domain == "example.com")
+                zone = ElementAt<CZone>(model.zones, i);
+        }
+        ASSERT_NE(zone, nullptr);
+        ASSERT_GE(zone->Load(), 0);
+        auto* host = new CRR;
+        host->origin = zone->domain;
+        host->ownerName = MakeAbsolute(owner, zone->domain);
+        host->recordType = kTypeA;
+        host->recordClass = kClassIn;
+        host->ttl = zone->defaultTtl;
+        host->address = std::make_unique<Address>();
+        ASSERT_TRUE(host->address->SetFromText(address));
+        host->AttachSorted(&zone->records);
+        ASSERT_TRUE(model.Save(1));
+    }
+
+    bool Control(std::uint32_t code) const {
+        const auto manager = platform::OpenSCManager();
+        const auto service = platform::OpenService(manager.get(), platform::kServiceName);
+        platform::SERVICE_STATUS status;
+        return service && platform::ControlService(service.get(), code, &status);
+    }
+
+    TempDir dir_;
+    std::string root_ = dir_.file("root");
+    int port_ = 0;
+};
+
+TEST_F(Bind9EndToEnd, PanelsDriveARealServer) {
+    const auto start = Corvane("service start");
+    ASSERT_EQ(start.status, 0) << start.output << ReadFile(State("named.out"));
+    EXPECT_EQ(start.output, "SERVICE_RUNNING\n");
+    EXPECT_EQ(Dig("www.example.com A"), "192.168.10.3\n");
+    EXPECT_EQ(fs::status(State("rndc.key")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    AddHostAndSave("newhost", "192.168.77.5");
+    ASSERT_TRUE(Control(platform::kControlReload));
+    EXPECT_TRUE(Eventually([&] { return Dig("newhost.example.com A") == "192.168.77.5\n"; }))
+        << Dig("newhost.example.com A");
+    EXPECT_TRUE(Eventually([&] { return Dig("-x 192.168.77.5") == "newhost.example.com.\n"; }))
+        << Dig("-x 192.168.77.5");
+
+    EXPECT_TRUE(Control(platform::kControlDumpDatabase));
+    EXPECT_TRUE(Control(platform::kControlCheckpoint));
+    EXPECT_TRUE(Control(platform::kControlDebugLevel + 5));
+    EXPECT_TRUE(Control(platform::kControlDumpStatistics));
+    EXPECT_TRUE(Eventually([&] { return fs::exists(State("named_dump.db")); }));
+    EXPECT_TRUE(Eventually([&] { return fs::exists(State("named.stats")); }));
+    EXPECT_NE(Corvane("bind9 status").output.find("debug level: 5"), std::string::npos);
+
+    const auto stop = Corvane("service stop");
+    EXPECT_EQ(stop.status, 0) << stop.output;
+    EXPECT_EQ(stop.output, "SERVICE_STOPPED\n");
+    const auto status = Corvane("service status");
+    EXPECT_EQ(status.status, 1);
+    EXPECT_EQ(status.output, "SERVICE_STOPPED\n");
+
+    const std::string log = ReadFile(root_ + "/system32/config/Corvane.log");
+    EXPECT_EQ(log.rfind("starting", 0), 0u) << log;
+    for (const char* message :
+         {"\nall zones loaded\n", "\nrunning\n", "\nreceived control channel command 'reload'\n",
+          "\nzone 77.168.192.in-addr.arpa/IN: loaded serial", "\nexiting\n"})
+        EXPECT_NE(log.find(message), std::string::npos) << message << " in\n" << log;
+    // Debug output (the start's level 1 here) goes to a file of its own.
+    const std::string debugMessage = "now using logging configuration from config file";
+    EXPECT_NE(ReadFile(State("named.run")).find("debug 1: " + debugMessage), std::string::npos);
+    EXPECT_EQ(log.find(debugMessage), std::string::npos);
+}
+
+TEST_F(Bind9EndToEnd, AListenAddressThatIsNoAddressIsRefused) {
+    const auto service = platform::SettingsKey::Open(platform::kServiceKeyPath);
+    ASSERT_TRUE(service && service->WriteString("Listen Address", "localhost"));
+    const auto start = Corvane("bind9 start");
+    EXPECT_EQ(start.status, 1);
+    EXPECT_NE(start.output.find("\"Listen Address\""), std::string::npos) << start.output;
+    EXPECT_FALSE(fs::exists(State("named.pid")));
+}
+
+TEST_F(Bind9EndToEnd, AConfigurationTheCheckerRefusesIsNotStarted) {
+    const std::string boot = root_ + "/system32/drivers/etc/named.boot";
+    testing_support::WriteFile(boot, ReadFile(boot) + "primary a..b a.db\n");
+    const auto start = Corvane("bind9 start");
+    EXPECT_EQ(start.status, 1);
+    EXPECT_NE(start.output.find("named-checkconf refused"), std::string::npos) << start.output;
+    EXPECT_FALSE(fs::exists(State("named.pid")));
+    EXPECT_EQ(Corvane("bind9 status").status, 1);
+}
+
+} // namespace
