@@ -174,6 +174,12 @@ void ZoneFileReader::ReadRecordLine(FileState& file, std::size_t ownerEnd) {
         reader.reason = "NUL byte in the line";
         result = 1;
     }
+    if (result == 0 && reader.explicitTtl && record->ttl == 0) {
+        // A TTL of 0 in a record means "the zone's default": kept as read, the
+        // line keeps its own.
+        reader.reason = "TTL of 0";
+        result = 1;
+    }
     const bool soa = reader.typeRead && record->recordType == kTypeSoa;
     if (soa && zone_.soaSeen) {
         // A second SOA of the same file is dropped, not counted.

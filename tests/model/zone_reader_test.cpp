@@ -200,4 +200,10 @@ TEST_F(ZoneReaderTest, IncludesOfThemselvesEndAtTheDepthLimit) {
     EXPECT_EQ(zone.keptLines.at(0).reason, "includes nested too deep");
 }
 
+TEST_F(ZoneReaderTest, AnExplicitZeroTtlIsKeptAsRead) {
+    EXPECT_EQ(Read("@ IN SOA ns hm 1 2 3 4 5\nnow 0 IN A 10.0.0.1\n"), 1);
+    EXPECT_EQ(zone.records.GetCount(), 1);
+    EXPECT_EQ(zone.keptLines.at(0).text, "now.example.com.\t0 IN A 10.0.0.1");
+}
+
 } // namespace
