@@ -3,11 +3,14 @@
 #include "arguments.h"
 #include "commands.h"
 #include "model/boot_file.h"
+#include "model/record.h"
 #include "model/zone.h"
 #include "platform/environment.h"
 #include "platform/machine_root.h"
 #include "platform/settings_store.h"
 
+#include <algorithm>
+#include <cctype>
 #include <iostream>
 #include <optional>
 
@@ -57,6 +60,27 @@ void PrintZoneLine(const CZone& zone, int rejected) {
               << '\n';
 }
 
+// Types the system keeps but BIND 9 refuses to load: a zone holding one does
+// not load in named at all.
+bool RefusedByBind9(int type) {
+    constexpr int kRefused[] = {kTypeMd,  kTypeMf,  kTypeNull,  kTypeUinfo,
+                                kTypeUid, kTypeGid, kTypeUnspec};
+    return std::find(std::begin(kRefused), std::end(kRefused), type) != std::end(kRefused);
+}
+
+void WarnAboutRefusedRecords(const CZone& zone) {
+    for (int i = 0; i < zone.records.GetCount(); ++i) {
+        const CRR& record = *ElementAt<CRR>(zone.records, i);
+        if (!RefusedByBind9(record.recordType))
+            continue;
+        std::string type = record.GetTypeName();
+        std::transform(type.begin(), type.end(), type.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        std::cout << zone.fileName << ": warning: " << record.ownerName << " " << type
+                  << ": BIND 9 refuses to load this type\n";
+    }
+}
+
 } // namespace
 
 int RunCheckCommand(const Words& words) {
@@ -82,6 +106,7 @@ int RunCheckCommand(const Words& words) {
             continue;
         }
         PrintZoneLine(*zone, rejected);
+        WarnAboutRefusedRecords(*zone);
         problems = problems || rejected > 0;
     }
     return problems ? 1 : 0;
