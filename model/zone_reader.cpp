@@ -48,6 +48,14 @@ std::vector<std::string> LeadingWords(const std::string& text, std::size_t wante
     return words;
 }
 
+// The owner field at the start of `line`, as written.
+std::string WrittenOwner(const std::string& line) {
+    std::size_t end = line.size();
+    while (end > 0 && IsBlank(static_cast<unsigned char>(line[end - 1])))
+        --end;
+    return line.substr(0, end);
+}
+
 // A class word as a server reads it (IN, CH, HS, NONE, ANY, CLASSnn).
 bool IsServerClassWord(const std::string& word) {
     for (const char* name : {"in", "ch", "chaos", "hs", "hesiod", "none", "any"}) {
@@ -101,6 +109,9 @@ private:
         TextReader& reader;
         const std::string& path;
         std::string owner;
+        // The owner as written, when the model cannot hold it (a dot inside a
+        // label): its records are kept as read under this text.
+        std::string ownerText;
         int rejected = 0;
         int startLine = 1; // where the line being read began
     };
@@ -124,7 +135,7 @@ int ZoneFileReader::ReadFile(const std::string& path, const std::string& origin,
     if (!reader)
         return -1;
     reader->origin = MakeAbsolute(std::string(), origin);
-    FileState file{*reader, path, defaultOwner};
+    FileState file{*reader, path, defaultOwner, std::string()};
     for (;;) {
         reader->StartCapture();
         file.startLine = reader->lineNumber;
@@ -140,15 +151,17 @@ int ZoneFileReader::ReadFile(const std::string& path, const std::string& origin,
             ReadRecordLine(file, 0);
         } else if (c == '.') {
             file.owner.clear();
+            file.ownerText.clear();
             ReadRecordLine(file, 1);
         } else if (c == '@') {
             file.owner = reader->origin;
+            file.ownerText.clear();
             ReadRecordLine(file, 1);
         } else if (c == '$') {
             ReadDirective(file, depth);
         } else {
             reader->PutBack(c);
-            if (!reader->ReadWord() || reader->tokenHasEscapedDot) {
+            if (!reader->ReadWord()) {
                 Reject(file, "bad owner");
                 continue;
             }
@@ -158,6 +171,9 @@ int ZoneFileReader::ReadFile(const std::string& path, const std::string& origin,
             else if (!reader->origin.empty())
                 owner += "." + reader->origin;
             file.owner = owner;
+            file.ownerText.clear();
+            if (reader->tokenHasEscapedDot)
+                file.ownerText = WrittenOwner(reader->captured());
             ReadRecordLine(file, reader->captured().size());
         }
     }
@@ -172,6 +188,10 @@ void ZoneFileReader::ReadRecordLine(FileState& file, std::size_t ownerEnd) {
     int result = record->Parse(reader);
     if (result == 0 && reader.captured().find('\0') != std::string::npos) {
         reader.reason = "NUL byte in the line";
+        result = 1;
+    }
+    if (result == 0 && !file.ownerText.empty()) {
+        reader.reason = "dot inside an owner's label";
         result = 1;
     }
     if (result == 0 && reader.explicitTtl && record->ttl == 0) {
@@ -263,6 +283,7 @@ void ZoneFileReader::ReadDirective(FileState& file, int depth) {
         file.rejected += count;
     }
     file.owner = reader.origin;
+    file.ownerText.clear();
 }
 
 void ZoneFileReader::Reject(FileState& file, const std::string& reason) {
@@ -283,8 +304,11 @@ void ZoneFileReader::KeepRecord(FileState& file, std::size_t ownerEnd, bool soa)
         given = StrictTtl(words[0]);
     if (!given && words.size() == 2 && IsServerClassWord(words[0]))
         given = StrictTtl(words[1]);
-    std::string text = file.owner.empty() ? std::string() : EscapeName(file.owner);
-    text += '.';
+    std::string text = file.ownerText;
+    if (text.empty()) {
+        text = EscapeName(file.owner);
+        text += '.';
+    }
     if (given) {
         serverTtls_.Explicit(*given);
     } else if (serverTtls_.Implicit() >= 0 && !soa) {

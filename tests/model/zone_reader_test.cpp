@@ -206,4 +206,19 @@ TEST_F(ZoneReaderTest, AnExplicitZeroTtlIsKeptAsRead) {
     EXPECT_EQ(zone.keptLines.at(0).text, "now.example.com.\t0 IN A 10.0.0.1");
 }
 
+// A dot inside a label cannot be held by a name of the model: the records of
+// that owner are kept as read, under the owner as written.
+TEST_F(ZoneReaderTest, OwnersWithADotInALabelAreKeptAsWritten) {
+    EXPECT_EQ(Read("$ORIGIN sub\n"
+                   "My\\.Printer 300 IN TXT \"a\"\n"
+                   "  IN A 10.0.0.1\n"
+                   "next IN A 10.0.0.2\n"),
+              2);
+    ASSERT_EQ(zone.keptLines.size(), 2u);
+    EXPECT_EQ(zone.keptLines[0].text, "My\\.Printer\t300 IN TXT \"a\"");
+    EXPECT_EQ(zone.keptLines[1].text, "My\\.Printer\t300  IN A 10.0.0.1");
+    EXPECT_EQ(zone.keptLines[1].origin, "sub.example.com");
+    EXPECT_EQ(Owners(), (std::vector<std::string>{"next.sub.example.com/a"}));
+}
+
 } // namespace
