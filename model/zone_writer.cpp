@@ -113,6 +113,10 @@ void ShowCreateError(const std::string& fileName, int error) {
 } // namespace
 
 int CZone::Save() {
+    // A stub or secondary zone may have no backup file: there is nothing to
+    // write, which is no failure.
+    if (fileName.empty())
+        return 0;
     const std::string content = ZoneFileWriter(*this).Build();
     const platform::WriteResult result =
         platform::WriteFileAtomically(fileName, fileName + ".tmp", content);

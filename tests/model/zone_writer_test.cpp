@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -162,6 +163,14 @@ TEST_F(ZoneWriterTest, KeptLinesFollowUnderTheirOrigin) {
               "x.sub.example.com.\t3600 IN AAAA ::1\n"
               "$ORIGIN .\n"
               "y.\t3600 IN AAAA ::2\n");
+}
+
+TEST_F(ZoneWriterTest, AZoneWithoutFileWritesNothing) {
+    zone.fileName.clear();
+    zone.kind = kZoneStub;
+    EXPECT_EQ(zone.Save(), 0);
+    EXPECT_TRUE(recorder.messages().empty());
+    EXPECT_FALSE(std::filesystem::exists(".tmp"));
 }
 
 } // namespace
