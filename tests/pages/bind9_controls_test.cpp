@@ -1,0 +1,163 @@
+// The controls panel against a real BIND 9: the demo root's service started,
+// traced, restarted and stopped from the pages.
+#include "pages/controls/ctrl_debug.h"
+#include "pages/controls/ctrl_status.h"
+#include "pages/controls/service_channel.h"
+#include "pages/controls/status_lights.h"
+#include "panel/entry_points.h"
+#include "panel/invocation_state.h"
+#include "panel_test_support.h"
+#include "test_support.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <arpa/inet.h>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::RunCommand;
+using testing_support::RunPanel;
+
+constexpr int kDebugPage = 2;
+const std::string kTool = CORVANE_BINARY_DIR "/app/corvane";
+
+bool Installed(const std::string& program) {
+    return RunCommand("PATH=\"$PATH:/usr/sbin:/sbin\" command -v " + program + " >/dev/null")
+               .status == 0;
+}
+
+// A loopback port free for UDP and TCP, chosen by the kernel.
+int FreePort() {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const int tcp = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        const bool bound =
+            ::bind(tcp, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ::getsockname(tcp, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+        const int udp = ::socket(AF_INET, SOCK_DGRAM, 0);
+        const bool free =
+            bound && ::bind(udp, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        ::close(udp);
+        ::close(tcp);
+        if (free)
+            return ntohs(address.sin_port);
+    }
+    return 0;
+}
+
+void Click(QPushButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Refreshes the page until its status line reads `line`, for at most 15 s.
+bool RefreshUntil(CTRLStatus& page, const QString& line) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (true) {
+        page.RefreshStatus();
+        if (page.statusLine() == line)
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+bool Listed(const CTRLStatus& page, const QString& line) {
+    for (int i = 0; i < page.eventList()->count(); ++i) {
+        if (page.eventList()->text(i) == line)
+            return true;
+    }
+    return false;
+}
+
+// A root made by the corvane tool, whose service is named on ports of its
+// own; whatever runs is stopped when the test ends.
+class Bind9Controls : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Installed("named") || !Installed("rndc") || !fs::exists(kTool))
+            GTEST_SKIP() << "BIND 9 or the corvane tool is not there";
+        const auto init = Corvane("init");
+        ASSERT_EQ(init.status, 0) << init.output;
+        setenv("SystemRoot", root_.c_str(), 1);
+        const auto service = platform::SettingsKey::Open(platform::kServiceKeyPath);
+        ASSERT_TRUE(service);
+        ASSERT_TRUE(service->WriteDword("Listen Port", static_cast<std::uint32_t>(FreePort())));
+        ASSERT_TRUE(service->WriteDword("Control Port", static_cast<std::uint32_t>(FreePort())));
+        ASSERT_TRUE(service->WriteDword("Debug Level", 0));
+        platform::ServiceTiming timing;
+        timing.statusReuse = std::chrono::milliseconds(0);
+        platform::SetServiceTimingForTesting(timing);
+        platform::ResetServiceStateForTesting();
+    }
+
+    void TearDown() override {
+        platform::SetServiceTimingForTesting(platform::ServiceTiming{});
+        platform::ResetServiceStateForTesting();
+        const std::string pidFile = root_ + "/system32/config/bind9/named.pid";
+        if (!fs::exists(pidFile))
+            return;
+        Corvane("bind9 stop");
+        std::ifstream file(pidFile);
+        long pid = 0;
+        if (file >> pid && pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0)
+            ::kill(static_cast<pid_t>(pid), SIGKILL);
+    }
+
+    testing_support::CommandResult Corvane(const std::string& arguments) const {
+        return RunCommand("\"" + kTool + "\" " + arguments + " --root \"" + root_ + "\" 2>&1");
+    }
+
+    testing_support::TempDir dir_;
+    std::string root_ = dir_.file("root");
+};
+
+TEST_F(Bind9Controls, StartTraceRestartAndStop) {
+    RunPanel(CallDNSServicePanel, [&](MyPropSheet& sheet) {
+        auto& status = *qobject_cast<CTRLStatus*>(sheet.page(0));
+        ASSERT_TRUE(RefreshUntil(status, "Corvane stopped *"));
+        Click(status.startButton());
+        ASSERT_TRUE(RefreshUntil(status, "Corvane Running")) << Corvane("bind9 status").output;
+        EXPECT_EQ(status.iconId(), kIconRunning);
+        EXPECT_TRUE(status.stopButton()->isEnabled());
+        EXPECT_TRUE(status.restartButton()->isEnabled());
+        ASSERT_GT(status.eventList()->count(), 0);
+        EXPECT_TRUE(status.eventList()->text(0).startsWith("starting"));
+        EXPECT_TRUE(Listed(status, "running"));
+
+        ASSERT_TRUE(sheet.setActivePage(kDebugPage));
+        auto& debug = *qobject_cast<CTRLDebug*>(sheet.page(kDebugPage));
+        emit status.timerTicked();
+        ASSERT_TRUE(debug.levelList()->setCurrentSelection(4));
+        ASSERT_TRUE(debug.setToButton()->isEnabled());
+        Click(debug.setToButton());
+        EXPECT_EQ(g_dwLastControl, platform::kControlDebugLevel + 4);
+        EXPECT_NE(Corvane("bind9 status").output.find("debug level: 4"), std::string::npos);
+
+        ASSERT_TRUE(sheet.setActivePage(0));
+        Click(status.restartButton());
+        EXPECT_EQ(status.statusLine(), "Corvane Started\n");
+        ASSERT_TRUE(RefreshUntil(status, "Corvane Running"));
+        // The new start's message restarted the list.
+        EXPECT_TRUE(status.eventList()->text(0).startsWith("starting"));
+        EXPECT_EQ(Corvane("bind9 status").output.find("debug level: 4"), std::string::npos);
+
+        Click(status.stopButton());
+        EXPECT_TRUE(RefreshUntil(status, "Corvane stopped *"));
+        EXPECT_EQ(Corvane("bind9 status").status, 1);
+    });
+}
+
+} // namespace
