@@ -270,12 +270,13 @@ void PrintLines(const std::string& text) {
         Say(line);
 }
 
-// named.boot as named.conf, checked by named-checkconf before named sees it.
-bool Translate(const Server& server) {
+// named.boot as named.conf, checked by named-checkconf before named sees it;
+// answers the zone directory.
+std::optional<std::string> Translate(const Server& server) {
     CBootFile model;
     if (!model.LoadDefault()) {
         PrintLines(model.lastErrorText);
-        return false;
+        return std::nullopt;
     }
     if (!model.lastErrorText.empty())
         PrintLines("named.boot: " + model.lastErrorText);
@@ -299,14 +300,14 @@ bool Translate(const Server& server) {
     for (const std::string& problem : conf.problems)
         Say("named.conf: " + problem);
     if (!Write(server.conf, conf.text, platform::FileMode::Public))
-        return false;
+        return std::nullopt;
     const Captured check = Capture({FindProgram("named-checkconf"), server.conf}, true);
     if (check.status != 0) {
         PrintLines(check.text);
         Say("named-checkconf refused " + server.conf);
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return model.directory;
 }
 
 int Rndc(const Server& server, std::vector<std::string> request, bool quiet = false) {
@@ -381,12 +382,11 @@ bool AccountCanServe(const passwd& account, const std::vector<std::string>& read
     return WaitFor(pid, kToolLimit) == 0;
 }
 
-// named keeps no right to override file modes, not even as root: the files
-// of the state directory, the control key among them, belong to the user it
-// runs as.
-void GiveStateTo(const Server& server, uid_t uid, gid_t gid) {
+// named's own files, the event log among them, belong to the user it runs
+// as: named keeps no right to override file modes, not even as root.
+void GiveFilesTo(const Server& server, uid_t uid, gid_t gid) {
     std::error_code ignored;
-    std::vector<std::string> paths = {server.state};
+    std::vector<std::string> paths = {server.state, server.eventLog};
     for (const auto& entry : fs::directory_iterator(server.state, ignored))
         paths.push_back(entry.path().string());
     for (const std::string& path : paths) {
@@ -396,21 +396,17 @@ void GiveStateTo(const Server& server, uid_t uid, gid_t gid) {
 }
 
 // Run as root, named changes to the user "bind" when that user can read the
-// root and write the zone and log directories; otherwise it keeps running as
-// it was started.
-std::vector<std::string> UserWords(const Server& server) {
+// root and write the zone directory (the backups of secondary zones);
+// otherwise it keeps running as it was started.
+std::vector<std::string> UserWords(const Server& server, const std::string& zones) {
     if (::geteuid() != 0)
         return {};
     const passwd* found = ::getpwnam("bind");
-    const std::string etc = server.root + "/system32/drivers/etc";
-    std::string log = server.eventLog;
-    if (!fs::exists(log))
-        log = fs::path(log).parent_path().string();
-    if (found != nullptr && AccountCanServe(*found, {server.root, etc}, {etc, log})) {
-        GiveStateTo(server, found->pw_uid, found->pw_gid);
+    if (found != nullptr && AccountCanServe(*found, {server.root, zones}, {zones})) {
+        GiveFilesTo(server, found->pw_uid, found->pw_gid);
         return {"-u", "bind"};
     }
-    GiveStateTo(server, ::geteuid(), ::getegid());
+    GiveFilesTo(server, ::geteuid(), ::getegid());
     return {};
 }
 
@@ -443,7 +439,8 @@ int Start(const Server& server) {
         Say("named is already running for " + server.root);
         return 1;
     }
-    if (!Translate(server))
+    const std::optional<std::string> zones = Translate(server);
+    if (!zones)
         return 1;
     WarnAboutAppArmor(server);
     AppendToEventLog(server, "starting Corvane: BIND 9 named on " + DottedForm(server.address) +
@@ -453,7 +450,7 @@ int Start(const Server& server) {
         return 1;
     std::vector<std::string> words = {FindProgram("named"), "-4", "-c",
                                       server.conf,          "-L", server.output};
-    const std::vector<std::string> user = UserWords(server);
+    const std::vector<std::string> user = UserWords(server, *zones);
     words.insert(words.end(), user.begin(), user.end());
     if (server.debugLevel > 0)
         words.insert(words.end(), {"-d", std::to_string(server.debugLevel)});
