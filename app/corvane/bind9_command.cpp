@@ -156,9 +156,8 @@ Captured Capture(const std::vector<std::string>& words, bool withErrors) {
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
         return {};
-    std::thread reader;
     Captured result;
-    reader = std::thread([&] {
+    std::thread reader([&] {
         char buffer[4096];
         ssize_t n = 0;
         while ((n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0)
