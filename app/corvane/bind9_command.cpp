@@ -476,6 +476,17 @@ int Start(const Server& server) {
     return 0;
 }
 
+// A process that has ended but was not yet reaped (named's parent is
+// whatever adopted it) counts as ended.
+bool Alive(pid_t pid) {
+    if (::kill(pid, 0) != 0)
+        return false;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text(std::istreambuf_iterator<char>(stat), {});
+    const std::size_t name = text.rfind(')');
+    return name == std::string::npos || text.size() < name + 3 || text[name + 2] != 'Z';
+}
+
 // rndc asks named to stop; a server whose control channel does not answer is
 // sent SIGTERM. Either way the request waits until the process has ended.
 int Stop(const Server& server) {
@@ -489,7 +500,7 @@ int Stop(const Server& server) {
     }
     if (!pid)
         return 0;
-    if (!WaitUntil([&] { return ::kill(*pid, 0) != 0; }, kStopAllowance)) {
+    if (!WaitUntil([&] { return !Alive(*pid); }, kStopAllowance)) {
         Say("named (pid " + std::to_string(*pid) + ") has not ended yet");
         return 1;
     }

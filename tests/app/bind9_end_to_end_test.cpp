@@ -222,4 +222,31 @@ TEST_F(Bind9EndToEnd, AConfigurationTheCheckerRefusesIsNotStarted) {
     EXPECT_EQ(Corvane("bind9 status").status, 1);
 }
 
+// A reload that named-checkconf refuses leaves the running server as it was;
+// a server whose control channel does not answer is still stopped.
+TEST_F(Bind9EndToEnd, RefusedReloadKeepsTheServerAndStopEndsItAnyway) {
+    const auto start = Corvane("bind9 start");
+    ASSERT_EQ(start.status, 0) << start.output;
+    const std::string boot = root_ + "/system32/drivers/etc/named.boot";
+    const std::string good = ReadFile(boot);
+    testing_support::WriteFile(boot, good + "primary a..b a.db\n");
+    EXPECT_EQ(Corvane("bind9 reload").status, 1);
+    EXPECT_EQ(Corvane("bind9 status").status, 0);
+    EXPECT_EQ(Dig("www.example.com A"), "192.168.10.3\n");
+
+    std::ifstream pidFile(State("named.pid"));
+    long pid = 0;
+    ASSERT_TRUE(pidFile >> pid);
+    const std::string rndcConf = State("rndc.conf");
+    std::string conf = ReadFile(rndcConf);
+    conf.replace(conf.find("default-port"), 12, "default-port 1; #");
+    testing_support::WriteFile(rndcConf, conf);
+    EXPECT_NE(Corvane("bind9 status").status, 0);
+    const auto stop = Corvane("bind9 stop");
+    EXPECT_EQ(stop.status, 0) << stop.output;
+    // Ended, though perhaps not reaped yet by whatever adopted it.
+    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    EXPECT_TRUE(stat.empty() || stat.substr(stat.rfind(')') + 2, 1) == "Z") << stat;
+}
+
 } // namespace
