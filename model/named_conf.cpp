@@ -61,8 +61,9 @@ private:
             conf_.text += "include " + *file + ";\n\n";
     }
 
-    // A network as address/prefix; `hostDefault` is the mask of an element
-    // written without one (hosts, else the class mask).
+    // A network as address/prefix. An element written without a mask gets
+    // what the boot reader gives it: a host mask for `hosts`, else the class
+    // mask.
     std::optional<std::string> Prefix(const Address& element, const std::string& keyword,
                                       bool hosts) {
         std::uint32_t mask = ntohl(element.mask);
