@@ -13,6 +13,7 @@
 #include "model/zone.h"
 #include "test_support.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -175,16 +176,22 @@ TEST(CrashSave, EveryKillLeavesEachFileOldOrNewAndTheMachineLoadable) {
     const Tree old = Snapshot(root.path());
     ASSERT_EQ(LoadProblems(root.path()), "");
 
-    const auto start = Clock::now();
-    ASSERT_EQ(Wait(StartSave(root.path())), 0);
-    const auto duration = Clock::now() - start;
+    // The kills are spread over the shortest of a few clean saves: a busy
+    // machine only makes a save longer, so that kills still land inside it.
+    auto duration = Clock::duration::max();
+    for (int run = 0; run < 3; ++run) {
+        Restore(root.path(), machine);
+        const auto start = Clock::now();
+        ASSERT_EQ(Wait(StartSave(root.path())), 0);
+        duration = std::min(duration, Clock::now() - start);
+    }
     const Tree saved = Snapshot(root.path());
     ASSERT_EQ(LoadProblems(root.path()), "");
     ASSERT_GT(saved.size(), old.size()) << "the save built no reverse zone";
 
     std::mt19937 random(kSeed);
     std::uniform_int_distribution<long long> delay(
-        0, std::chrono::duration_cast<std::chrono::microseconds>(duration).count() * 11 / 10);
+        0, std::chrono::duration_cast<std::chrono::microseconds>(duration).count());
     int landed = 0;
     int leftovers = 0;
     for (int kill = 0; kill < kKills; ++kill) {
