@@ -16,7 +16,9 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <pwd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -247,6 +249,31 @@ TEST_F(Bind9EndToEnd, RefusedReloadKeepsTheServerAndStopEndsItAnyway) {
     // Ended, though perhaps not reaped yet by whatever adopted it.
     const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
     EXPECT_TRUE(stat.empty() || stat.substr(stat.rfind(')') + 2, 1) == "Z") << stat;
+}
+
+// Started by root on a root that the user bind can read, named runs as bind,
+// and still reads its control key when it reloads.
+TEST_F(Bind9EndToEnd, RunsAsBindWhereBindCanReadTheRoot) {
+    const passwd* bind = ::getpwnam("bind");
+    if (::geteuid() != 0 || bind == nullptr)
+        GTEST_SKIP() << "needs root and a user bind";
+    fs::permissions(dir_.path(), fs::perms::owner_all | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read |
+                                     fs::perms::others_exec);
+    for (const auto& entry : fs::recursive_directory_iterator(root_))
+        ASSERT_EQ(::lchown(entry.path().c_str(), bind->pw_uid, bind->pw_gid), 0);
+    ASSERT_EQ(::lchown(root_.c_str(), bind->pw_uid, bind->pw_gid), 0);
+    const auto start = Corvane("bind9 start");
+    ASSERT_EQ(start.status, 0) << start.output;
+    std::ifstream pidFile(State("named.pid"));
+    long pid = 0;
+    ASSERT_TRUE(pidFile >> pid);
+    struct stat process {};
+    ASSERT_EQ(::stat(("/proc/" + std::to_string(pid)).c_str(), &process), 0);
+    EXPECT_EQ(process.st_uid, bind->pw_uid);
+    EXPECT_EQ(Corvane("bind9 reload").status, 0);
+    EXPECT_EQ(Dig("www.example.com A"), "192.168.10.3\n");
+    EXPECT_EQ(Corvane("bind9 stop").status, 0);
 }
 
 } // namespace
