@@ -95,6 +95,12 @@ std::string MakeAbsolute(const std::string& name, const std::string& origin) {
     return name + "." + std::string(base);
 }
 
+bool HasEmptyLabel(std::string_view name) {
+    if (name.empty())
+        return false;
+    return name.front() == '.' || name.back() == '.' || name.find("..") != std::string_view::npos;
+}
+
 std::string ReverseLabels(std::string_view name) {
     std::string reversed;
     reversed.reserve(name.size());

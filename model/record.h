@@ -58,6 +58,10 @@ public:
 // a final dot is absolute, any other name gets "." + origin.
 std::string MakeAbsolute(const std::string& name, const std::string& origin);
 
+// Whether an absolute name has an empty label ("a..b", a leading or final
+// dot): no name of a zone can, and such a name would not read back as itself.
+bool HasEmptyLabel(std::string_view name);
+
 // host.example.com gives com.example.host.
 std::string ReverseLabels(std::string_view name);
 

@@ -98,6 +98,10 @@ private:
             return false;
         }
         field = MakeAbsolute(reader_.token, reader_.origin);
+        if (HasEmptyLabel(field)) {
+            Reject("empty label in a name");
+            return false;
+        }
         return true;
     }
 

@@ -22,13 +22,13 @@ std::string OwnerText(const CRR& record) {
     const std::string relative = record.GetRelativeOwner();
     if (relative == "@")
         return relative;
-    if (relative.size() > record.ownerName.size())
-        return NameText(record.ownerName); // outside the zone: absolute
-    std::string escaped = EscapeName(relative);
-    // At the start of a line "$" begins a directive and "@" stands for the origin.
-    if (!escaped.empty() && (escaped.front() == '$' || escaped.front() == '@'))
-        escaped.insert(0, 1, '\\');
-    return escaped;
+    if (relative.size() <= record.ownerName.size())
+        return EscapeOwnerName(relative);
+    // Outside the zone: absolute, with one final dot.
+    std::string absolute = EscapeOwnerName(record.ownerName);
+    if (absolute.empty() || absolute.back() != '.')
+        absolute += '.';
+    return absolute;
 }
 
 // The serial line of the SOA block, by the date-based serial rule.

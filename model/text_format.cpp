@@ -112,6 +112,13 @@ std::string EscapeName(std::string_view name) {
     return out;
 }
 
+std::string EscapeOwnerName(std::string_view name) {
+    std::string escaped = EscapeName(name);
+    if (!escaped.empty() && (escaped.front() == '$' || escaped.front() == '@'))
+        escaped.insert(0, 1, '\\');
+    return escaped;
+}
+
 std::string QuoteText(std::string_view text) {
     std::string out = "\"";
     for (char c : text) {

@@ -24,6 +24,10 @@ std::optional<std::uint32_t> StrictTtl(std::string_view word);
 // a backslash, bytes that are not printable as \DDD.
 std::string EscapeName(std::string_view name);
 
+// A name at the start of a line: as EscapeName, and a first "$" (a directive)
+// or "@" (the origin) escaped as well.
+std::string EscapeOwnerName(std::string_view name);
+
 // A text in double quotes, with quotes and backslashes escaped and bytes that
 // are not printable as \DDD.
 std::string QuoteText(std::string_view text);

@@ -326,15 +326,16 @@ struct RecordScan {
 
 } // namespace
 
-void TextReader::SkipRecord() {
+void TextReader::SkipRecord(std::size_t from) {
     RecordScan scan;
-    for (char c : captured_)
-        scan.Feed(c);
+    for (std::size_t i = from; i < captured_.size(); ++i)
+        scan.Feed(captured_[i]);
     if (scan.ended)
         return;
+    // A NUL byte stays part of the record, so that the record is kept whole.
     for (;;) {
         const int c = Get();
-        if (c == kEnd || c == '\0')
+        if (c == kEnd)
             return;
         scan.Feed(static_cast<char>(c));
         if (c == '\n' && scan.depth == 0) {

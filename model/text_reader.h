@@ -44,8 +44,10 @@ public:
     // Skips to the line end, which stays in the file.
     void SkipLine();
     // Skips the rest of a rejected record: to the line end outside parentheses
-    // and quotes, counting the text read since `StartCapture`.
-    void SkipRecord();
+    // and quotes, counting the text read since `StartCapture` from its
+    // position `from` on (an owner field rewritten when the record is kept
+    // does not count).
+    void SkipRecord(std::size_t from = 0);
 
     // Everything read from here on is kept in `captured` (for lines the zone
     // keeps as read); clears `damaged`.

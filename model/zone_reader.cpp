@@ -126,6 +126,7 @@ private:
     std::string recordOrigin_;
     ServerTtls serverTtls_;
     std::vector<ReadRecord> read_;
+    bool soaRead_ = false; // in any file of this load
 };
 
 int ZoneFileReader::ReadFile(const std::string& path, const std::string& origin,
@@ -172,7 +173,7 @@ int ZoneFileReader::ReadFile(const std::string& path, const std::string& origin,
                 owner += "." + reader->origin;
             file.owner = owner;
             file.ownerText.clear();
-            if (reader->tokenHasEscapedDot)
+            if (reader->tokenHasEscapedDot || HasEmptyLabel(owner))
                 file.ownerText = WrittenOwner(reader->captured());
             ReadRecordLine(file, reader->captured().size());
         }
@@ -186,12 +187,13 @@ void ZoneFileReader::ReadRecordLine(FileState& file, std::size_t ownerEnd) {
     record->ownerName = file.owner;
     record->origin = recordOrigin_;
     int result = record->Parse(reader);
-    if (result == 0 && reader.captured().find('\0') != std::string::npos) {
+    if (result == 0 && (record->ownerName.find('\0') != std::string::npos ||
+                        reader.captured().find('\0', ownerEnd) != std::string::npos)) {
         reader.reason = "NUL byte in the line";
         result = 1;
     }
     if (result == 0 && !file.ownerText.empty()) {
-        reader.reason = "dot inside an owner's label";
+        reader.reason = "owner that no name can have";
         result = 1;
     }
     if (result == 0 && reader.explicitTtl && record->ttl == 0) {
@@ -204,10 +206,11 @@ void ZoneFileReader::ReadRecordLine(FileState& file, std::size_t ownerEnd) {
     if (soa && zone_.soaSeen) {
         // A second SOA of the same file is dropped, not counted.
         if (result != 0)
-            reader.SkipRecord();
+            reader.SkipRecord(ownerEnd);
         return;
     }
     if (soa) {
+        soaRead_ = true;
         zone_.soaSeen = true;
         zone_.serial = record->serial;
         zone_.defaultTtl = record->minimum;
@@ -218,7 +221,7 @@ void ZoneFileReader::ReadRecordLine(FileState& file, std::size_t ownerEnd) {
         return;
     }
     if (result != 0) {
-        reader.SkipRecord();
+        reader.SkipRecord(ownerEnd);
         KeepRecord(file, ownerEnd, soa);
         ++file.rejected;
         return;
@@ -250,7 +253,12 @@ void ZoneFileReader::ReadDirective(FileState& file, int depth) {
             Reject(file, "$ORIGIN without name");
             return;
         }
-        reader.origin = MakeAbsolute(reader.token, reader.origin);
+        const std::string origin = MakeAbsolute(reader.token, reader.origin);
+        if (reader.tokenHasEscapedDot || HasEmptyLabel(origin)) {
+            Reject(file, "$ORIGIN that no name can have");
+            return;
+        }
+        reader.origin = origin;
         return;
     }
     if (!SameWord(reader.token, "include")) {
@@ -270,14 +278,20 @@ void ZoneFileReader::ReadDirective(FileState& file, int depth) {
     }
     const std::string includePath = reader.token;
     std::string includeOrigin = reader.origin;
+    bool badOrigin = false;
     if (reader.ReadWord()) {
         includeOrigin = MakeAbsolute(reader.token, reader.origin);
+        badOrigin = reader.tokenHasEscapedDot || HasEmptyLabel(includeOrigin);
         reader.SkipLine();
     }
     const bool tooDeep = depth + 1 >= kIncludeDepthLimit;
-    const int count = tooDeep ? -1 : ReadFile(includePath, includeOrigin, includeOrigin, depth + 1);
+    const int count =
+        tooDeep || badOrigin ? -1 : ReadFile(includePath, includeOrigin, includeOrigin, depth + 1);
     if (count < 0) {
-        Keep(file, reader.captured(), tooDeep ? "includes nested too deep" : "cannot open");
+        const char* reason = tooDeep     ? "includes nested too deep"
+                             : badOrigin ? "$INCLUDE origin that no name can have"
+                                         : "cannot open";
+        Keep(file, reader.captured(), reason);
         ++file.rejected;
     } else {
         file.rejected += count;
@@ -306,7 +320,7 @@ void ZoneFileReader::KeepRecord(FileState& file, std::size_t ownerEnd, bool soa)
         given = StrictTtl(words[1]);
     std::string text = file.ownerText;
     if (text.empty()) {
-        text = EscapeName(file.owner);
+        text = EscapeOwnerName(file.owner);
         text += '.';
     }
     if (given) {
@@ -332,6 +346,10 @@ void ZoneFileReader::Keep(FileState& file, std::string text, const std::string& 
 }
 
 void ZoneFileReader::SettleTtls() const {
+    // Without an SOA no server loads the zone, and no default TTL stands for
+    // the records that give none: they keep "not given".
+    if (!soaRead_)
+        return;
     for (const ReadRecord& read : read_) {
         if (read.serverTtl < 0 || read.explicitTtl)
             continue;
