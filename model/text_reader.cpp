@@ -308,8 +308,12 @@ struct RecordScan {
         } else if (c == '"') {
             quoted = !quoted;
         } else if (quoted) {
-            if (c == '\n')
+            // A line end ends a quoted part, as it ends the word.
+            if (c == '\n') {
                 quoted = false;
+                ended = depth == 0;
+                return;
+            }
         } else if (c == ';') {
             comment = true;
         } else if (c == '(') {
