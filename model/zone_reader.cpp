@@ -119,7 +119,7 @@ private:
     void ReadRecordLine(FileState& file, std::size_t ownerEnd);
     void ReadDirective(FileState& file, int depth);
     void Reject(FileState& file, const std::string& reason);
-    void KeepRecord(FileState& file, std::size_t ownerEnd, bool soa);
+    void KeepRecord(FileState& file, std::size_t ownerEnd, bool soa, std::int32_t parsedTtl);
     void Keep(FileState& file, std::string text, const std::string& reason);
 
     CZone& zone_;
@@ -222,7 +222,7 @@ void ZoneFileReader::ReadRecordLine(FileState& file, std::size_t ownerEnd) {
     }
     if (result != 0) {
         reader.SkipRecord(ownerEnd);
-        KeepRecord(file, ownerEnd, soa);
+        KeepRecord(file, ownerEnd, soa, record->ttl);
         ++file.rejected;
         return;
     }
@@ -308,13 +308,18 @@ void ZoneFileReader::Reject(FileState& file, const std::string& reason) {
 
 // A rejected record is kept with its owner absolute and, when it gave no TTL,
 // the TTL a server gave it, so that it means the same wherever it is written.
-void ZoneFileReader::KeepRecord(FileState& file, std::size_t ownerEnd, bool soa) {
+void ZoneFileReader::KeepRecord(FileState& file, std::size_t ownerEnd, bool soa,
+                                std::int32_t parsedTtl) {
     const std::string& captured = file.reader.captured();
     const std::string rest = WithoutFinalLineEnd(
         captured.substr(ownerEnd < captured.size() ? ownerEnd : captured.size()));
     const std::vector<std::string> words = LeadingWords(rest, 2);
+    // A TTL our reader took counts as given, so that the kept text reads the
+    // same way again.
     std::optional<std::uint32_t> given;
-    if (!words.empty())
+    if (file.reader.explicitTtl)
+        given = static_cast<std::uint32_t>(parsedTtl);
+    if (!given && !words.empty())
         given = StrictTtl(words[0]);
     if (!given && words.size() == 2 && IsServerClassWord(words[0]))
         given = StrictTtl(words[1]);
