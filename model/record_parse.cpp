@@ -162,6 +162,8 @@ private:
             return 1;
         if (!NextWord())
             return 1;
+        if (!IsBareWord(reader_.token))
+            return Reject("protocol that is written bare would read otherwise");
         record_.data1 = reader_.token;
         reader_.token.clear();
         reader_.ReadRestOfLine();
@@ -170,6 +172,9 @@ private:
     }
 
     int RestOfLine() {
+        // Written bare, the first word must read back as itself.
+        if (!IsBareWord(reader_.token))
+            return Reject("text that is written bare would read otherwise");
         std::string text = reader_.token;
         reader_.token.clear();
         reader_.ReadRestOfLine();
