@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
@@ -107,7 +108,7 @@ int main(int argc, char** argv) {
     const std::string big = in + "/zone-1000000.db", small = in + "/zone-100000.db";
     const std::string origin = "bench.example", out = in + "/out.db";
     const std::string root = in + "/boot-100000", work = in + "/boot-work";
-    const std::vector<Job> jobs = {
+    std::vector<Job> jobs = {
         {"corvane load 1M", {ours, "load", big, origin}, "", ""},
         {"corvane load 100k", {ours, "load", small, origin}, "", ""},
         {"corvane load+write 1M", {ours, "loadsave", big, origin, out}, "", ""},
@@ -126,6 +127,14 @@ int main(int argc, char** argv) {
         {"kzonecheck 1M", {"kzonecheck", "-o", origin, big}, "", ""},
         {"cat 1M", {"cat", big}, "", ""},
     };
+    // The same save with its files in memory, where creating and syncing
+    // thousands of files costs next to nothing: what the save itself costs.
+    const std::string memoryWork = "/dev/shm/corvane-bench-boot-" + std::to_string(getpid());
+    if (std::filesystem::is_directory("/dev/shm"))
+        jobs.push_back({"corvane save --beginner 100k in memory",
+                        {corvane, "save", "--beginner", "--root", memoryWork},
+                        root,
+                        memoryWork});
     std::printf("%-36s %10s %12s %s\n", "what", "seconds", "peak MiB", "exit");
     std::vector<std::pair<std::string, Figures>> results;
     for (const auto& job : jobs) {
@@ -148,23 +157,32 @@ int main(int argc, char** argv) {
                 return &figures;
         return nullptr;
     };
-    std::printf("\n%-62s %8s %8s\n", "ratio (ours / theirs)", "time", "memory");
-    const std::vector<std::pair<std::string, std::string>> ratios = {
-        {"corvane load 1M", "nsd-checkzone 1M"},
-        {"corvane load 1M", "named-checkzone 1M"},
-        {"corvane load 1M", "ldns-read-zone 1M"},
-        {"corvane load 1M", "kzonecheck 1M"},
-        {"corvane load+write 1M", "named-compilezone 1M"},
-        {"corvane save --beginner 100k hosts", "corvane load+write 100k"},
-        {"corvane load 1M", "corvane load 100k"},
+    struct Ratio {
+        std::string mine;
+        std::string theirs;
+        const char* target; // time, memory
     };
-    for (const auto& [mine, theirs] : ratios) {
-        const Figures* a = find(mine);
-        const Figures* b = find(theirs);
+    const std::vector<Ratio> ratios = {
+        {"corvane load 1M", "nsd-checkzone 1M", "<= 0.2, <= 1"},
+        {"corvane load 1M", "named-checkzone 1M", ""},
+        {"corvane load 1M", "ldns-read-zone 1M", ""},
+        {"corvane load 1M", "kzonecheck 1M", ""},
+        {"corvane load+write 1M", "named-compilezone 1M", "<= 0.1"},
+        {"corvane save --beginner 100k hosts", "corvane load+write 100k", "<= 2"},
+        {"corvane save --beginner 100k in memory", "corvane load+write 100k", ""},
+        {"corvane load 1M", "corvane load 100k", "<= 13"},
+    };
+    std::printf("\n%-66s %8s %8s  %s\n", "ratio (ours / theirs)", "time", "memory", "target");
+    for (const Ratio& ratio : ratios) {
+        const Figures* a = find(ratio.mine);
+        const Figures* b = find(ratio.theirs);
         if (a == nullptr || b == nullptr || b->seconds <= 0 || b->peakKiB <= 0)
             continue;
-        std::printf("%-62s %8.3f %8.3f\n", (mine + " / " + theirs).c_str(), a->seconds / b->seconds,
-                    static_cast<double>(a->peakKiB) / b->peakKiB);
+        std::printf("%-66s %8.3f %8.3f  %s\n", (ratio.mine + " / " + ratio.theirs).c_str(),
+                    a->seconds / b->seconds, static_cast<double>(a->peakKiB) / b->peakKiB,
+                    ratio.target);
     }
+    std::filesystem::remove_all(work);
+    std::filesystem::remove_all(memoryWork);
     return 0;
 }
