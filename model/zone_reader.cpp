@@ -131,10 +131,12 @@ private:
 
 int ZoneFileReader::ReadFile(const std::string& path, const std::string& origin,
                              const std::string& defaultOwner, int depth) {
-    zone_.soaSeen = false;
     const std::unique_ptr<TextReader> reader = TextReader::Open(path);
     if (!reader)
         return -1;
+    // Only a file that is read starts its own first SOA: an include that
+    // cannot be opened leaves the zone's serial and default TTL alone.
+    zone_.soaSeen = false;
     reader->origin = MakeAbsolute(std::string(), origin);
     FileState file{*reader, path, defaultOwner, std::string()};
     for (;;) {
@@ -204,9 +206,12 @@ void ZoneFileReader::ReadRecordLine(FileState& file, std::size_t ownerEnd) {
     }
     const bool soa = reader.typeRead && record->recordType == kTypeSoa;
     if (soa && zone_.soaSeen) {
-        // A second SOA of the same file is dropped, not counted.
+        // A second SOA of the same file is not taken and not counted, but
+        // kept: the next write must not lose the user's line.
         if (result != 0)
             reader.SkipRecord(ownerEnd);
+        reader.reason = "second SOA";
+        KeepRecord(file, ownerEnd, soa, record->ttl);
         return;
     }
     if (soa) {
@@ -367,6 +372,7 @@ void ZoneFileReader::SettleTtls() const {
 
 int CZone::LoadFile(const std::string& file, const std::string& origin,
                     const std::string& defaultOwner, int sort) {
+    soaSeen = false;
     ZoneFileReader reader(*this, origin);
     const int rejected = reader.ReadFile(file, origin, defaultOwner, 0);
     if (rejected < 0)

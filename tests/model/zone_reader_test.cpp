@@ -61,13 +61,15 @@ TEST_F(ZoneReaderTest, OriginChangesOwnersAndDataNames) {
     EXPECT_EQ(At(1).ownerName, "sub.example.com");
 }
 
-TEST_F(ZoneReaderTest, SecondSoaIsDroppedUncounted) {
+TEST_F(ZoneReaderTest, SecondSoaIsNotTakenNorCountedButKept) {
     EXPECT_EQ(Read("@ IN SOA ns hm 7 2 3 4 5\n"
                    "@ IN SOA ns2 hm 8 2 3 4 6\n"),
               0);
     ASSERT_EQ(zone.records.GetCount(), 1);
     EXPECT_EQ(zone.serial, 7u);
     EXPECT_EQ(At(0).data1, "ns.example.com");
+    ASSERT_EQ(zone.keptLines.size(), 1u);
+    EXPECT_EQ(zone.keptLines[0].text, "example.com. IN SOA ns2 hm 8 2 3 4 6");
 }
 
 TEST_F(ZoneReaderTest, RejectedFirstSoaStillGivesSerialAndDefaultTtl) {
@@ -105,9 +107,17 @@ TEST_F(ZoneReaderTest, IncludeNamesAreRelativeToTheCurrentDirectory) {
     EXPECT_EQ(zone.keptLines[0].text, "$INCLUDE missing.db");
 }
 
-TEST_F(ZoneReaderTest, EveryLoadFileClearsTheSoaFlag) {
+TEST_F(ZoneReaderTest, EveryFileReadClearsTheSoaFlag) {
     WriteFile(directory.file("inner.db"), "h IN A 10.0.0.1\n");
     Read("@ IN SOA ns hm 7 2 3 4 5\n$INCLUDE " + directory.file("inner.db") + "\n");
+    EXPECT_FALSE(zone.soaSeen);
+    // An include that cannot be opened reads nothing and leaves the SOA alone.
+    Read("@ IN SOA ns hm 7 2 3 4 5\n$INCLUDE " + directory.file("none.db") +
+         "\n@ IN SOA ns hm 8 2 3 4 6\n");
+    EXPECT_TRUE(zone.soaSeen);
+    EXPECT_EQ(zone.serial, 7u);
+    zone.soaSeen = true;
+    EXPECT_EQ(zone.LoadFile(directory.file("none.db"), zone.domain, "", 0), -1);
     EXPECT_FALSE(zone.soaSeen);
 }
 
