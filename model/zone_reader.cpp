@@ -56,6 +56,12 @@ std::string WrittenOwner(const std::string& line) {
     return line.substr(0, end);
 }
 
+// A word without quotes, comments, parentheses or NUL bytes, which reads the
+// same wherever it stands.
+bool IsPlainWord(const std::string& text) {
+    return !text.empty() && text.find_first_of(std::string("\";()\0", 5)) == std::string::npos;
+}
+
 // A class word as a server reads it (IN, CH, HS, NONE, ANY, CLASSnn).
 bool IsServerClassWord(const std::string& word) {
     for (const char* name : {"in", "ch", "chaos", "hs", "hesiod", "none", "any"}) {
@@ -173,10 +179,16 @@ int ZoneFileReader::ReadFile(const std::string& path, const std::string& origin,
                 owner.pop_back();
             else if (!reader->origin.empty())
                 owner += "." + reader->origin;
+            std::string ownerText;
+            if (reader->tokenHasEscapedDot || HasEmptyLabel(owner)) {
+                ownerText = WrittenOwner(reader->captured());
+                if (!IsPlainWord(ownerText)) {
+                    Reject(file, "bad owner");
+                    continue;
+                }
+            }
             file.owner = owner;
-            file.ownerText.clear();
-            if (reader->tokenHasEscapedDot || HasEmptyLabel(owner))
-                file.ownerText = WrittenOwner(reader->captured());
+            file.ownerText = ownerText;
             ReadRecordLine(file, reader->captured().size());
         }
     }
