@@ -184,7 +184,11 @@ bool TextReader::ReadWord() {
                     return !token.empty();
                 }
                 if (c == '\n') {
-                    ++lineNumber;
+                    // The line end ends the word and stays for the next read,
+                    // so that the words of the next line are not taken into
+                    // this record; the record is taken for damaged.
+                    PutBack(c);
+                    damaged = true;
                     return !token.empty();
                 }
                 if (c == '"')

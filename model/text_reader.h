@@ -62,7 +62,7 @@ public:
     bool typeRead = false;           // set by CRR::Parse: the record's type was read
     std::string reason;              // why the last record was rejected
     // Since StartCapture, characters were lost (a word or line beyond the
-    // limit) or the file ended inside quotes.
+    // limit), or a line or the file ended inside quotes.
     bool damaged = false;
 
 private:

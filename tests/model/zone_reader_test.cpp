@@ -231,4 +231,10 @@ TEST_F(ZoneReaderTest, OwnersWithADotInALabelAreKeptAsWritten) {
     EXPECT_EQ(Owners(), (std::vector<std::string>{"next.sub.example.com/a"}));
 }
 
+TEST_F(ZoneReaderTest, AQuoteLeftOpenAtTheLineEndRejectsOnlyItsLine) {
+    EXPECT_EQ(Read("t IN TXT \"open\nnext IN A 10.0.0.1\n"), 1);
+    EXPECT_EQ(Owners(), (std::vector<std::string>{"next.example.com/a"}));
+    EXPECT_EQ(zone.keptLines.at(0).text, "t.example.com.\tIN TXT \"open");
+}
+
 } // namespace
