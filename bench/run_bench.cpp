@@ -111,6 +111,7 @@ int main(int argc, char** argv) {
     std::vector<Job> jobs = {
         {"corvane load 1M", {ours, "load", big, origin}, "", ""},
         {"corvane load 100k", {ours, "load", small, origin}, "", ""},
+        {"corvane load 1M, add 10k hosts", {ours, "add", big, origin, "10000"}, "", ""},
         {"corvane load+write 1M", {ours, "loadsave", big, origin, out}, "", ""},
         {"corvane load+write 100k", {ours, "loadsave", small, origin, out}, "", ""},
         {"corvane save --beginner 100k hosts",
@@ -171,6 +172,7 @@ int main(int argc, char** argv) {
         {"corvane save --beginner 100k hosts", "corvane load+write 100k", "<= 2"},
         {"corvane save --beginner 100k in memory", "corvane load+write 100k", ""},
         {"corvane load 1M", "corvane load 100k", "<= 13"},
+        {"corvane load 1M, add 10k hosts", "corvane load 1M", ""},
     };
     std::printf("\n%-66s %8s %8s  %s\n", "ratio (ours / theirs)", "time", "memory", "target");
     for (const Ratio& ratio : ratios) {
