@@ -81,8 +81,14 @@ struct ServerTtls {
 
     void Explicit(std::uint32_t value) {
         lastKnown = true;
-        lastTtl = value;
+        lastTtl = Limited(value);
     }
+    void Default(std::uint32_t value) {
+        defaultKnown = true;
+        defaultTtl = Limited(value);
+    }
+    // A server sets a TTL above 2^31 - 1 to 0.
+    static std::uint32_t Limited(std::uint32_t value) { return value > kTtlLimit ? 0 : value; }
     // The TTL a record without one gets, or -1 when there is none yet.
     std::int64_t Implicit() const {
         if (defaultKnown)
@@ -250,9 +256,8 @@ void ZoneFileReader::ReadRecordLine(FileState& file, std::size_t ownerEnd) {
     } else if (serverTtls_.Implicit() >= 0) {
         serverTtl = serverTtls_.Implicit();
     } else if (record->recordType == kTypeSoa) {
-        serverTtl = record->minimum;
-        serverTtls_.defaultKnown = true;
-        serverTtls_.defaultTtl = static_cast<std::uint32_t>(record->minimum);
+        serverTtls_.Default(static_cast<std::uint32_t>(record->minimum));
+        serverTtl = serverTtls_.defaultTtl;
     }
     read_.push_back({record.get(), serverTtl, reader.explicitTtl});
     MakeRoomForOne(zone_.records);
@@ -281,10 +286,8 @@ void ZoneFileReader::ReadDirective(FileState& file, int depth) {
     if (!SameWord(reader.token, "include")) {
         const bool ttlLine = SameWord(reader.token, "ttl");
         if (ttlLine && reader.ReadWord()) {
-            if (const auto value = StrictTtl(reader.token)) {
-                serverTtls_.defaultKnown = true;
-                serverTtls_.defaultTtl = *value;
-            }
+            if (const auto value = StrictTtl(reader.token))
+                serverTtls_.Default(*value);
         }
         Reject(file, ttlLine ? "$TTL line" : "unknown directive");
         return;
