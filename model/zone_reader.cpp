@@ -50,8 +50,14 @@ std::vector<std::string> LeadingWords(const std::string& text, std::size_t wante
 
 // The owner field at the start of `line`, as written.
 std::string WrittenOwner(const std::string& line) {
+    const auto escaped = [&line](std::size_t position) {
+        std::size_t backslashes = 0;
+        while (position > backslashes && line[position - backslashes - 1] == '\\')
+            ++backslashes;
+        return backslashes % 2 == 1;
+    };
     std::size_t end = line.size();
-    while (end > 0 && IsBlank(static_cast<unsigned char>(line[end - 1])))
+    while (end > 0 && IsBlank(static_cast<unsigned char>(line[end - 1])) && !escaped(end - 1))
         --end;
     return line.substr(0, end);
 }
