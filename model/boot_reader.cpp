@@ -324,24 +324,36 @@ bool CBootReader::ReadWord() {
                 return true;
             continue;
         }
-        if (c == '\\' && model_.escapesEnabled) {
-            const int escaped = Get();
-            if (escaped == '\n')
-                ++model_.lineNumber;
-            if (escaped != EOF)
-                c = escaped;
-        }
-        if (c == '\0') {
-            RejectLine("NUL character");
-            continue;
-        }
-        word.push_back(static_cast<char>(c));
-        if (word.size() >= kLongestWord) {
-            RejectLine("word longer than " + std::to_string(kLongestWord) + " characters");
+        if (c == '\\' && model_.escapesEnabled)
+            c = ReadEscaped(c);
+        if (Append(word, c)) {
             SkipRestOfWord();
             return true;
         }
     }
+}
+
+// The character after a backslash, taken literally; a backslash at the end
+// of the file stands for itself, and an escaped line end is counted.
+int CBootReader::ReadEscaped(int backslash) {
+    const int escaped = Get();
+    if (escaped == '\n')
+        ++model_.lineNumber;
+    return escaped == EOF ? backslash : escaped;
+}
+
+// Adds a character to the word; answers true when the word is full. A NUL
+// byte is dropped, and it and a full word reject the line.
+bool CBootReader::Append(std::string& word, int c) {
+    if (c == '\0') {
+        RejectLine("NUL character");
+        return false;
+    }
+    word.push_back(static_cast<char>(c));
+    if (word.size() < kLongestWord)
+        return false;
+    RejectLine("word longer than " + std::to_string(kLongestWord) + " characters");
+    return true;
 }
 
 void CBootReader::RejectLine(const std::string& reason) {
@@ -373,22 +385,10 @@ bool CBootReader::ReadQuoted(std::string& word) {
             ++model_.lineNumber;
             return true;
         }
-        if (c == '\\') {
-            const int escaped = Get();
-            if (escaped == '\n')
-                ++model_.lineNumber;
-            if (escaped != EOF)
-                c = escaped;
-        }
-        if (c == '\0') {
-            RejectLine("NUL character");
-            continue;
-        }
-        word.push_back(static_cast<char>(c));
-        if (word.size() >= kLongestWord) {
-            RejectLine("word longer than " + std::to_string(kLongestWord) + " characters");
+        if (c == '\\')
+            c = ReadEscaped(c);
+        if (Append(word, c))
             return true;
-        }
     }
     const int next = Get();
     Unget(next);

@@ -39,6 +39,8 @@ private:
     int SkipComment();
     void SkipBlanks();
     bool ReadQuoted(std::string& word);
+    int ReadEscaped(int backslash);
+    bool Append(std::string& word, int c);
     void RejectLine(const std::string& reason);
     void SkipRestOfWord();
     std::int32_t NotANumber(int c);
