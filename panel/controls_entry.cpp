@@ -37,11 +37,14 @@ void RunSheet() {
 }
 
 // Finds the newest "starting" message of the service, so that the status page
-// lists only what the service reported since its last start.
+// lists only what the service reported since its last start. Nothing is
+// listed yet, so no record is to be skipped, also when the log is empty: an
+// earlier panel's last pass left the flag set.
 void FindStartRecord() {
     g_nEventRecords = 0;
     g_nEventCursor = 0;
     g_nStartRecord = 0;
+    g_bSkipFirstEvent = false;
     if (g_hEventLog)
         g_nEventRecords = g_hEventLog->NumberOfRecords().value_or(0);
     if (g_nEventRecords == 0)
@@ -55,7 +58,6 @@ void FindStartRecord() {
         }
         --g_nEventRecords;
     }
-    g_bSkipFirstEvent = false;
 }
 
 } // namespace

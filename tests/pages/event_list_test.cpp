@@ -82,6 +82,13 @@ TEST_F(EventList, AnEmptyLogListsItsFirstMessages) {
         page.RefreshStatus();
         EXPECT_EQ(Lines(*page.eventList()), (Lines_{"starting Corvane", "ready"}));
     });
+    // A later panel of the same process on an emptied log loses nothing either.
+    testing_support::WriteFile(root.eventLog(), "");
+    WithStatusPage([&](CTRLStatus& page) {
+        root.appendEvents("zone loaded\nready\n");
+        page.RefreshStatus();
+        EXPECT_EQ(Lines(*page.eventList()), (Lines_{"zone loaded", "ready"}));
+    });
 }
 
 TEST_F(EventList, AClearedLogEmptiesTheListAndNewMessagesFollow) {
