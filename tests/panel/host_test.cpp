@@ -45,4 +45,20 @@ TEST(PanelHost, CallsTheNamedEntryPointOfTheLoadedLibrary) {
     }
 }
 
+// The controls panel stays open on the root given, whose service its status
+// page interrogates; the host is ended once that is seen.
+TEST(PanelHost, OpensTheControlsPanelOnTheRootGiven) {
+    testing_support::ServiceRoot root;
+    const std::string calls = "'" + root.stateDir() + "/calls'";
+    const auto result = RunCommand(
+        "timeout 60 env QT_QPA_PLATFORM=offscreen '" CORVANE_PANEL_HOST "' --root '" + root.root() +
+        "' controls >/dev/null 2>&1 </dev/null & host=$!; i=0; " +
+        "while [ $i -lt 300 ] && ! grep -qs '^status' " + calls +
+        "; do sleep 0.1; i=$((i+1)); done; " +
+        "kill -0 $host 2>/dev/null && echo open; kill $host; wait $host; grep -c '^status' " +
+        calls);
+    EXPECT_EQ(result.output.rfind("open\n", 0), 0u) << result.output;
+    EXPECT_NE(result.output, "open\n0\n");
+}
+
 } // namespace
