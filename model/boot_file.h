@@ -51,8 +51,9 @@ public:
     std::string tokenBuffer;
     std::FILE* currentFile = nullptr;
 
-    // Set when the last outermost Load stopped early on a file that exists:
-    // the next Save keeps a copy of named.boot before replacing it.
+    // Set when the last outermost Load stopped early on a file that exists, an
+    // include was not read whole, or a line was refused: the next Save keeps a
+    // copy of named.boot before replacing it.
     bool loadIncomplete = false;
 
 private:

@@ -67,7 +67,7 @@ bool CBootFile::Load(const std::string& path) {
     --loadDepth_;
     if (outermost && !result) {
         const auto expanded = platform::ExpandEnvironment(path, kLongestPath);
-        loadIncomplete = expanded && platform::FileExists(*expanded);
+        loadIncomplete = loadIncomplete || (expanded && platform::FileExists(*expanded));
     }
     return result;
 }
@@ -195,7 +195,9 @@ void CBootReader::ReadInclude() {
     if (!ReadWord() || Word().empty())
         return;
     const std::string file = Word();
-    model_.Load(file);
+    // What an include that was not read whole names is missing from the model.
+    if (!model_.Load(file))
+        model_.loadIncomplete = true;
 }
 
 void CBootReader::ReadZoneLine(const std::string& keyword, const std::string& path) {
@@ -358,6 +360,7 @@ bool CBootReader::Append(std::string& word, int c) {
 
 void CBootReader::RejectLine(const std::string& reason) {
     lineRejected_ = true;
+    model_.loadIncomplete = true;
     model_.SetError(1,
                     path_ + ": line " + std::to_string(model_.lineNumber) + ": " + reason + "\n");
 }

@@ -273,6 +273,31 @@ TEST_F(BootWriterTest, BootFileNotReadWholeIsKeptBesideIt) {
     EXPECT_EQ(ReadFile(bootPath_ + ".old"), old);
 }
 
+// Load answers true, but the model holds less than the files say: an include
+// that stopped early or is missing, a line the reader refused.
+TEST_F(BootWriterTest, BootFileWithPartsNotReadIsKeptBesideIt) {
+    const std::string included = root_.file("zones.boot");
+    WriteFile(included,
+              "primary b db.b\ndirectory " + root_.file("missing") + "\nprimary c db.c\n");
+    using namespace std::string_literals;
+    const std::string cases[] = {
+        "primary a db.a\ninclude " + included + "\n",
+        "primary a db.a\ninclude " + root_.file("absent.boot") + "\n",
+        "primary a db.a\nprimary b db\0.b\n"s,
+    };
+    for (const std::string& old : cases) {
+        SCOPED_TRACE(old);
+        fs::remove(bootPath_ + ".old");
+        WriteFile(bootPath_, old);
+        ASSERT_TRUE(model_.LoadDefault());
+        model_.directory = etc_;
+        MessageRecorder recorder;
+        ASSERT_TRUE(model_.Save(0));
+        EXPECT_EQ(ReadFile(bootPath_ + ".old"), old);
+        EXPECT_EQ(recorder.messages().size(), 1u);
+    }
+}
+
 TEST_F(BootWriterTest, ZoneThatFailsToWriteMakesSaveFalseAfterTheRest) {
     AddZone(kZoneCache, ".", "named.root");
     CZone* broken = AddZone(kZonePrimary, "broken.example", "missing-dir/db.broken");
