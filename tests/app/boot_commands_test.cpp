@@ -72,6 +72,24 @@ TEST_F(BootCommands, CheckFindsTheRootInTheEnvironment) {
     EXPECT_EQ(check.status, 0) << check.output;
 }
 
+// Without --root or a root in the environment the tools work on the per-user
+// root, which the first of them makes from the demo root.
+TEST(BootCommandsDemoRoot, CheckAndSaveWorkOnThePerUserRoot) {
+    TempDir data;
+    const std::string environment =
+        "env -u SystemRoot -u CORVANE_ROOT XDG_DATA_HOME=\"" + data.path() + "\" ";
+    const auto check = RunCommand(environment + Tool() + " check 2>&1");
+    EXPECT_EQ(check.status, 0) << check.output;
+    EXPECT_NE(check.output.find("example.com.db: 13 records, 0 rejected lines"), std::string::npos)
+        << check.output;
+    const std::string etc = data.file("corvane/system32/drivers/etc/");
+    ASSERT_TRUE(fs::exists(etc + "named.boot"));
+    const auto save = RunCommand(environment + Tool() + " save --beginner 2>&1");
+    EXPECT_EQ(save.status, 0) << save.output;
+    EXPECT_TRUE(fs::exists(etc + "11.168.192.in-addr.arpa.db"));
+    EXPECT_EQ(RunCommand(environment + Tool() + " check 2>&1").status, 0);
+}
+
 TEST_F(BootCommands, CheckPrintsTheRecordedErrorAndRejectedLines) {
     WriteFile(Etc("named.boot"), ReadFile(Etc("named.boot")) + "bogus directive\n");
     WriteFile(Etc("example.net.db"), ReadFile(Etc("example.net.db")) + "bad\tIN\tA\t999.1.1.1\n");
