@@ -62,10 +62,14 @@ int RunZoneCommand(const Words& words) {
     if (normalize && (!out || out->empty()))
         return UsageError("zone normalize needs --out FILE");
 
+    const std::string domain = DomainOf(*origin);
+    if (domain != "." && HasEmptyLabel(domain))
+        return UsageError("--origin " + *origin + " is not a domain name");
+
     const std::string& file = arguments.positional[0];
     CZone zone;
     zone.kind = kZonePrimary;
-    zone.domain = DomainOf(*origin);
+    zone.domain = domain;
     zone.fileName = file;
     const int rejected = zone.Load();
     if (rejected < 0) {

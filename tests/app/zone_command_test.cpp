@@ -70,9 +70,11 @@ TEST_F(ZoneCommandTest, FailedWriteAnswersOne) {
 }
 
 TEST_F(ZoneCommandTest, BadArgumentsGiveOneLineAndStatusTwo) {
+    WriteFile(directory.file("db.example"), kZone);
     for (const char* arguments :
          {"", "frobnicate x --origin a", "check --origin a", "check a b --origin a", "check a",
-          "normalize a --origin b", "check a --origin b --out c", "check a --bogus"}) {
+          "normalize a --origin b", "check a --origin b --out c", "check a --bogus",
+          "check db.example --origin example..com", "check db.example --origin .example.com"}) {
         SCOPED_TRACE(arguments);
         EXPECT_EQ(Run(arguments).status, 2);
         const std::string errors = Errors();
