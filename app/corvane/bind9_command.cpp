@@ -255,18 +255,35 @@ bool PrepareControlChannel(const Server& server) {
                  platform::FileMode::Public);
 }
 
-void PrintLines(const std::string& text) {
-    std::string line;
-    for (const char c : text) {
-        if (c != '\n') {
-            line += c;
-            continue;
-        }
-        Say(line);
-        line.clear();
+void AppendToEventLog(const Server& server, const std::string& line) {
+    const int fd = ::open(server.eventLog.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Say("cannot write the event log " + server.eventLog + ": " + std::strerror(errno));
+        return;
     }
-    if (!line.empty())
-        Say(line);
+    const std::string record = line + "\n";
+    if (::write(fd, record.data(), record.size()) != static_cast<ssize_t>(record.size()))
+        Say("cannot write the event log " + server.eventLog);
+    ::close(fd);
+}
+
+// Says a line of a start or a reload and lists it in the event log, after a
+// start's own line: the panels run these requests without showing their
+// output.
+void Tell(const Server& server, const std::string& line) {
+    Say(line);
+    AppendToEventLog(server, line);
+}
+
+// Tells each line of `text`.
+void TellLines(const Server& server, const std::string& text) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (end > start)
+            Tell(server, text.substr(start, end - start));
+        start = end + 1;
+    }
 }
 
 // named.boot as named.conf, checked by named-checkconf before named sees it;
@@ -274,11 +291,11 @@ void PrintLines(const std::string& text) {
 std::optional<std::string> Translate(const Server& server) {
     CBootFile model;
     if (!model.LoadDefault()) {
-        PrintLines(model.lastErrorText);
+        TellLines(server, model.lastErrorText);
         return std::nullopt;
     }
     if (!model.lastErrorText.empty())
-        PrintLines("named.boot: " + model.lastErrorText);
+        TellLines(server, "named.boot: " + model.lastErrorText);
     if (model.directory.empty())
         model.directory = platform::ExpandEnvironment("%SystemRoot%/system32/drivers/etc")
                               .value_or(server.root + "/system32/drivers/etc");
@@ -297,13 +314,13 @@ std::optional<std::string> Translate(const Server& server) {
     runtime.stateDirectory = server.state;
     const NamedConf conf = TranslateBootFile(model, runtime);
     for (const std::string& problem : conf.problems)
-        Say("named.conf: " + problem);
+        Tell(server, "named.conf: " + problem);
     if (!Write(server.conf, conf.text, platform::FileMode::Public))
         return std::nullopt;
     const Captured check = Capture({FindProgram("named-checkconf"), server.conf}, true);
     if (check.status != 0) {
-        PrintLines(check.text);
-        Say("named-checkconf refused " + server.conf);
+        TellLines(server, check.text);
+        Tell(server, "named-checkconf refused " + server.conf);
         return std::nullopt;
     }
     return model.directory;
@@ -325,18 +342,6 @@ bool Running(const Server& server) {
     return Rndc(server, {"status"}, true) == 0;
 }
 
-void AppendToEventLog(const Server& server, const std::string& line) {
-    const int fd = ::open(server.eventLog.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Say("cannot write the event log " + server.eventLog + ": " + std::strerror(errno));
-        return;
-    }
-    const std::string record = line + "\n";
-    if (::write(fd, record.data(), record.size()) != static_cast<ssize_t>(record.size()))
-        Say("cannot write the event log " + server.eventLog);
-    ::close(fd);
-}
-
 // The Debian profile lets named read only its own directories.
 void WarnAboutAppArmor(const Server& server) {
     std::ifstream profiles("/sys/kernel/security/apparmor/profiles");
@@ -353,8 +358,9 @@ void WarnAboutAppArmor(const Server& server) {
         if ((server.root + "/").rfind(allowed, 0) == 0)
             return;
     }
-    Say("AppArmor's profile for named is enforced and keeps named from reading " + server.root +
-        "; allow that directory in /etc/apparmor.d/local/usr.sbin.named");
+    Tell(server, "AppArmor's profile for named is enforced and keeps named from reading " +
+                     server.root +
+                     "; allow that directory in /etc/apparmor.d/local/usr.sbin.named");
 }
 
 // Whether the account can read the zones and write named's own files, tried
@@ -438,12 +444,12 @@ int Start(const Server& server) {
         Say("named is already running for " + server.root);
         return 1;
     }
+    AppendToEventLog(server, "starting Corvane: BIND 9 named on " + DottedForm(server.address) +
+                                 " port " + std::to_string(server.listenPort));
     const std::optional<std::string> zones = Translate(server);
     if (!zones)
         return 1;
     WarnAboutAppArmor(server);
-    AppendToEventLog(server, "starting Corvane: BIND 9 named on " + DottedForm(server.address) +
-                                 " port " + std::to_string(server.listenPort));
     // named's messages before its logging is set up, and its complaints.
     if (!Write(server.output, "", platform::FileMode::Public))
         return 1;
@@ -461,14 +467,13 @@ int Start(const Server& server) {
         ::close(null);
     if (status != 0) {
         std::ifstream said(server.output);
-        PrintLines(std::string(std::istreambuf_iterator<char>(said), {}));
-        AppendToEventLog(server,
-                         "named did not start (exit status " + std::to_string(status) + ")");
-        Say("named did not start; its messages are in " + server.eventLog);
+        TellLines(server, std::string(std::istreambuf_iterator<char>(said), {}));
+        Tell(server, "named did not start (exit status " + std::to_string(status) + ")");
         return 1;
     }
     if (!WaitUntil([&] { return Running(server); }, kStartAllowance)) {
-        Say("named started but does not answer on its control channel; it is stopped again");
+        Tell(server, "named started but does not answer on its control channel; it is stopped "
+                     "again");
         if (const std::optional<pid_t> pid = PidOfServer(server))
             ::kill(*pid, SIGTERM);
         return 1;

@@ -222,6 +222,32 @@ TEST_F(Bind9EndToEnd, AConfigurationTheCheckerRefusesIsNotStarted) {
     EXPECT_NE(start.output.find("named-checkconf refused"), std::string::npos) << start.output;
     EXPECT_FALSE(fs::exists(State("named.pid")));
     EXPECT_EQ(Corvane("bind9 status").status, 1);
+    // The panels, which do not show the start's output, list why after its line.
+    const std::string log = ReadFile(root_ + "/system32/config/Corvane.log");
+    const auto started = log.rfind("starting Corvane");
+    ASSERT_NE(started, std::string::npos) << log;
+    EXPECT_NE(log.find("\nnamed-checkconf refused", started), std::string::npos) << log;
+}
+
+// What named says before its own logging is set up reaches the event log
+// when it does not start.
+TEST_F(Bind9EndToEnd, WhyNamedDidNotStartIsInTheEventLog) {
+    const std::string bin = dir_.file("bin");
+    fs::create_directories(bin);
+    testing_support::WriteFile(
+        bin + "/named", "#!/bin/sh\nwhile [ $# -gt 0 ]; do\n"
+                        "  [ \"$1\" = -L ] && echo 'loading configuration: denied' >>\"$2\"\n"
+                        "  shift\ndone\nexit 1\n");
+    fs::permissions(bin + "/named", fs::perms::owner_all);
+    const auto start = RunCommand("PATH=\"" + bin + ":$PATH\" " + Tool() +
+                                  " bind9 start --root \"" + root_ + "\" 2>&1");
+    EXPECT_EQ(start.status, 1);
+    EXPECT_NE(start.output.find("loading configuration: denied"), std::string::npos)
+        << start.output;
+    const std::string log = ReadFile(root_ + "/system32/config/Corvane.log");
+    EXPECT_NE(log.find("\nloading configuration: denied\nnamed did not start (exit status 1)\n"),
+              std::string::npos)
+        << log;
 }
 
 // A reload that named-checkconf refuses leaves the running server as it was;
