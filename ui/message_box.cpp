@@ -83,6 +83,8 @@ int ShowQtMessageBox(const platform::Message& message) {
         parent = QApplication::activeWindow();
     QMessageBox box(IconOf(message.icon), QString::fromStdString(message.caption),
                     QString::fromStdString(message.text), ButtonsOf(message.buttons), parent);
+    // The texts carry names that users typed or files held: never markup.
+    box.setTextFormat(Qt::PlainText);
     return AnswerOf(box.exec());
 }
 

@@ -26,11 +26,14 @@ TEST(MessageBox, TheRealBoxAnswersWithTheButtonPressed) {
     QTimer::singleShot(0, [] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->text(), "Retry ?");
+        EXPECT_EQ(box->text(), "Retry <b>a.db</b> ?");
+        // Texts with names typed or read from files are shown as written.
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
         EXPECT_EQ(box->windowTitle(), "Caption");
         box->button(QMessageBox::Cancel)->click();
     });
-    EXPECT_EQ(ui::ShowMessageBox("Retry ?", "Caption", platform::MessageButtons::RetryCancel,
+    EXPECT_EQ(ui::ShowMessageBox("Retry <b>a.db</b> ?", "Caption",
+                                 platform::MessageButtons::RetryCancel,
                                  platform::MessageIcon::Error),
               platform::kAnswerCancel);
 }
