@@ -24,9 +24,8 @@ const char* const kUsage =
 
 int main(int argc, char** argv) {
     const std::map<std::string, int (*)(const Words&)> commands = {
-        {"zone", RunZoneCommand},       {"check", RunCheckCommand}, {"init", RunInitCommand},
-        {"save", RunSaveCommand},       {"service", RunServiceCommand},
-        {"bind9", RunBind9Command},
+        {"zone", RunZoneCommand}, {"check", RunCheckCommand},     {"init", RunInitCommand},
+        {"save", RunSaveCommand}, {"service", RunServiceCommand}, {"bind9", RunBind9Command},
     };
     Words words(argv + 1, argv + argc);
     if (words.empty())
