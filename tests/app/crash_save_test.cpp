@@ -139,6 +139,25 @@ int Wait(pid_t pid) {
     return status;
 }
 
+// How a save started at `start` ended: killed once `wait` had passed, or on
+// its own before that, after `lived`.
+struct Ending {
+    bool killed = false;
+    Clock::duration lived{};
+};
+
+Ending KillAfter(pid_t pid, Clock::time_point start, Clock::duration wait) {
+    int status = 0;
+    while (Clock::now() - start < wait) {
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+            return {WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, Clock::now() - start};
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ::kill(pid, SIGKILL);
+    status = Wait(pid);
+    return {WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, Clock::now() - start};
+}
+
 // Loads named.boot and every primary zone of the machine in this process;
 // answers a description of the first problem, or "".
 std::string LoadProblems(const std::string& root) {
@@ -176,8 +195,9 @@ TEST(CrashSave, EveryKillLeavesEachFileOldOrNewAndTheMachineLoadable) {
     const Tree old = Snapshot(root.path());
     ASSERT_EQ(LoadProblems(root.path()), "");
 
-    // The kills are spread over the shortest of a few clean saves: a busy
-    // machine only makes a save longer, so that kills still land inside it.
+    // The kills are spread over the shortest of a few clean saves. A machine
+    // busier then than later would push kills past the save: a save that ends
+    // before its kill narrows the spread to the time it took.
     auto duration = Clock::duration::max();
     for (int run = 0; run < 3; ++run) {
         Restore(root.path(), machine);
@@ -185,45 +205,57 @@ TEST(CrashSave, EveryKillLeavesEachFileOldOrNewAndTheMachineLoadable) {
         ASSERT_EQ(Wait(StartSave(root.path())), 0);
         duration = std::min(duration, Clock::now() - start);
     }
+    const auto calibrated = duration;
     const Tree saved = Snapshot(root.path());
     ASSERT_EQ(LoadProblems(root.path()), "");
     ASSERT_GT(saved.size(), old.size()) << "the save built no reverse zone";
+    std::set<std::string> paths;
+    for (const Tree* tree : {&old, &saved})
+        for (const auto& entry : *tree)
+            paths.insert(entry.first);
 
     std::mt19937 random(kSeed);
-    std::uniform_int_distribution<long long> delay(
-        0, std::chrono::duration_cast<std::chrono::microseconds>(duration).count());
     int landed = 0;
+    int mixed = 0; // kills that left some files new and others old
     int leftovers = 0;
     for (int kill = 0; kill < kKills; ++kill) {
-        const auto wait = std::chrono::microseconds(delay(random));
+        const auto limit = std::chrono::duration_cast<std::chrono::microseconds>(duration);
+        const auto wait = std::chrono::microseconds(
+            std::uniform_int_distribution<long long>(0, limit.count())(random));
         SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(wait.count()) +
                      " us");
         Restore(root.path(), machine);
-        const pid_t pid = StartSave(root.path());
-        std::this_thread::sleep_for(wait);
-        ::kill(pid, SIGKILL);
-        const int status = Wait(pid);
-        landed += WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        const auto start = Clock::now();
+        const Ending ending = KillAfter(StartSave(root.path()), start, wait);
+        landed += ending.killed;
+        if (!ending.killed)
+            duration = std::min(duration, ending.lived);
         const Tree now = Snapshot(root.path());
-        std::set<std::string> paths;
-        for (const Tree* tree : {&old, &saved})
-            for (const auto& entry : *tree)
-                paths.insert(entry.first);
+        bool someOld = false;
+        bool someNew = false;
         for (const std::string& path : paths) {
             const auto state = StateIn(now, path);
-            EXPECT_TRUE(state == StateIn(old, path) || state == StateIn(saved, path))
-                << path << " is neither its old nor its new version";
+            const bool isOld = state == StateIn(old, path);
+            const bool isNew = state == StateIn(saved, path);
+            EXPECT_TRUE(isOld || isNew) << path << " is neither its old nor its new version";
+            someOld = someOld || (isOld && !isNew);
+            someNew = someNew || (isNew && !isOld);
         }
+        mixed += someOld && someNew;
         for (const auto& entry : now)
             leftovers += !paths.count(entry.first);
         EXPECT_EQ(LoadProblems(root.path()), "");
     }
     EXPECT_GE(landed, kKills / 2) << "most kills came after the save had ended";
+    RecordProperty("kills", kKills);
     RecordProperty("kills_during_save", landed);
-    std::cout << "save of " << kZones << " zones, "
-              << std::chrono::duration_cast<std::chrono::milliseconds>(duration).count()
-              << " ms: " << landed << " of " << kKills << " kills during the save, " << leftovers
-              << " temporary files left\n";
+    RecordProperty("kills_amid_replacements", mixed);
+    const auto ms = [](Clock::duration d) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+    };
+    std::cout << "save of " << kZones << " zones, " << ms(calibrated) << " ms (" << ms(duration)
+              << " ms at the end): " << landed << " of " << kKills << " kills during the save, "
+              << mixed << " amid its replacements, " << leftovers << " temporary files left\n";
 }
 
 } // namespace
