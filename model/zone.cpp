@@ -1,5 +1,7 @@
 #include "model/zone.h"
 
+#include "platform/file_system.h"
+
 CZone::~CZone() {
     DestroyElements(masters);
     DestroyElements(records);
@@ -18,6 +20,7 @@ int CZone::Load(int sort) {
     if (fileName.empty() && kind == kZoneSecondary)
         fileName = "db." + domain + ".bak";
     const int result = LoadFile(fileName, domain, std::string(), sort);
+    unreadable = result < 0 && platform::FileExists(fileName);
     loaded = true;
     return result;
 }

@@ -66,6 +66,9 @@ public:
     std::int32_t defaultTtl = 0;
     TList records; // of CRR, owned
     bool loaded = false;
+    // Load found the file but could not read it: Save must not replace the
+    // user's records with what little the zone holds.
+    bool unreadable = false;
     std::string title;
     bool soaSeen = false;
     std::int32_t lastErrorCode = 0;

@@ -5,8 +5,11 @@
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
+#include "platform/file_system.h"
 #include "platform/messages.h"
 #include "platform/product.h"
+
+#include <cerrno>
 
 namespace {
 
@@ -117,6 +120,10 @@ int CZone::Save() {
     // write, which is no failure.
     if (fileName.empty())
         return 0;
+    if (unreadable && platform::FileExists(fileName)) {
+        ShowCreateError(fileName, EACCES);
+        return 1;
+    }
     const std::string content = ZoneFileWriter(*this).Build();
     const platform::WriteResult result =
         platform::WriteFileAtomically(fileName, fileName + ".tmp", content);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -135,6 +136,28 @@ TEST_F(ZoneWriterTest, FailedReplaceIsReportedAndKeepsTheOldFile) {
     EXPECT_EQ(zone.Save(), 1);
     EXPECT_EQ(recorder.messages().size(), 1u);
     EXPECT_EQ(ReadFile(zone.fileName), "old\n");
+}
+
+// A zone file that exists but cannot be read loads as an empty zone; saving
+// that must not replace the user's records. A FIFO stands for such a file
+// here, because the tests may run as root, who reads a file of any mode.
+TEST_F(ZoneWriterTest, FileThatCouldNotBeReadIsNeverReplaced) {
+    ASSERT_EQ(::mkfifo(zone.fileName.c_str(), 0600), 0);
+    zone.kind = kZonePrimary;
+    EXPECT_EQ(zone.Load(), -1);
+    EXPECT_TRUE(zone.loaded);
+    AddA("host.example.com", "10.0.0.1");
+    EXPECT_EQ(zone.Save(), 1);
+    ASSERT_EQ(recorder.messages().size(), 1u);
+    EXPECT_EQ(recorder.messages()[0].text,
+              "Can't create file \"" + zone.fileName + "\", error : 13 !");
+    EXPECT_TRUE(std::filesystem::is_fifo(zone.fileName));
+
+    // A missing file is an empty zone that saving creates.
+    std::filesystem::remove(zone.fileName);
+    EXPECT_EQ(zone.Load(), -1);
+    EXPECT_EQ(zone.Save(), 0);
+    EXPECT_TRUE(std::filesystem::is_regular_file(zone.fileName));
 }
 
 TEST_F(ZoneWriterTest, AnSoaWithItsOwnTtlMakesEveryTtlExplicit) {
