@@ -288,7 +288,14 @@ bool CBootFile::Save(int beginner) {
     WriteLimits(out, *this);
     WriteOptions(out, *this);
     WriteLists(out, *this);
-    platform::SetCurrentDirectory(directory);
+    // Zone files are written relative to the database directory: anywhere
+    // else they would not be where the boot file says.
+    const int directoryError = platform::SetCurrentDirectory(directory);
+    if (directoryError != 0 && zones.GetCount() > 0) {
+        ShowError("Can't enter directory \"" + directory +
+                  "\", error : " + std::to_string(directoryError) + " !");
+        return false;
+    }
 
     bool zonesWritten = true;
     if (zones.GetCount() > 0) {

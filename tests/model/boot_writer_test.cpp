@@ -313,6 +313,23 @@ TEST_F(BootWriterTest, ZoneThatFailsToWriteMakesSaveFalseAfterTheRest) {
     EXPECT_EQ(BootText(), "old\n");
 }
 
+TEST_F(BootWriterTest, DirectoryThatCannotBeEnteredFailsTheSaveBeforeAnyFile) {
+    const std::string missing = root_.file("missing");
+    model_.directory = missing;
+    AddZone(kZonePrimary, "example.com", "db.example")->loaded = true;
+    WriteFile(bootPath_, "old\n");
+    fs::current_path(root_.path());
+    MessageRecorder recorder;
+    EXPECT_FALSE(model_.Save(0));
+    ASSERT_EQ(recorder.messages().size(), 1u);
+    EXPECT_EQ(recorder.messages()[0].text, "Can't enter directory \"" + missing +
+                                               "\", error : " + std::to_string(ENOENT) + " !");
+    EXPECT_EQ(BootText(), "old\n");
+    EXPECT_FALSE(fs::exists(root_.file("db.example")));
+    EXPECT_FALSE(fs::exists(root_.file("named.local")));
+    EXPECT_FALSE(fs::exists(root_.file("named.root")));
+}
+
 // Everything the reader reads back; what the layout leaves out by design (the
 // cache refresh number, masks of forwarders and masters) is not part of it.
 std::string Describe(const CBootFile& model) {
