@@ -334,6 +334,13 @@ struct RecordScan {
 
 } // namespace
 
+bool EndsInEscape(std::string_view text) {
+    RecordScan scan;
+    for (const char c : text)
+        scan.Feed(c);
+    return scan.escaped;
+}
+
 void TextReader::SkipRecord(std::size_t from) {
     RecordScan scan;
     for (std::size_t i = from; i < captured_.size(); ++i)

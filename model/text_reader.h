@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class TextReader {
 public:
@@ -77,3 +78,6 @@ private:
 };
 
 bool IsBlank(int c);
+// Whether `text` ends in a backslash that escapes whatever follows it (one
+// inside a comment escapes nothing).
+bool EndsInEscape(std::string_view text);

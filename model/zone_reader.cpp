@@ -15,9 +15,17 @@ bool SameWord(const std::string& word, const char* keyword) {
     return CompareNoCase(word, keyword) == 0;
 }
 
+// The writer ends each kept line: a line end that a backslash escapes is part
+// of the line and stays, and a final backslash gets the line end it escaped,
+// so that the writer's line end is never taken into the line.
 std::string WithoutFinalLineEnd(std::string text) {
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-        text.pop_back();
+    std::size_t end = text.size();
+    while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r'))
+        --end;
+    const bool escaped = EndsInEscape(std::string_view(text).substr(0, end));
+    if (escaped && end == text.size())
+        text += '\n';
+    text.resize(escaped ? end + 1 : end);
     return text;
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -189,5 +190,61 @@ TEST_F(ZoneRoundTripTest, KeptLinesSurviveWritingAndReadingAgain) {
     }
     EXPECT_EQ(ElementAt<CRR>(again.records, 1)->ttl, 3600);
 }
+
+// A kept line ending in a backslash, which escapes the line end after it, is
+// written so that the next kept line stays a line of its own: the written file
+// reads back to the same kept lines and writes the same text again.
+struct EscapeAtEnd {
+    const char* name;
+    std::string zone;
+    std::string include; // a file the zone includes first, when not empty
+};
+
+void PrintTo(const EscapeAtEnd& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class KeptLineEndingInAnEscape : public ::testing::TestWithParam<EscapeAtEnd> {
+protected:
+    void SetUp() override { platform::SetClockForTesting(k17October1997); }
+    void TearDown() override { platform::SetClockForTesting(std::nullopt); }
+
+    // Reads `from` into a zone that writes `zone.db`, and writes it.
+    std::unique_ptr<CZone> ReadAndWrite(const std::string& from) const {
+        auto zone = std::make_unique<CZone>();
+        zone->domain = "example.com";
+        zone->fileName = directory.file("zone.db");
+        zone->LoadFile(from, zone->domain, "", 1);
+        EXPECT_EQ(zone->Save(), 0);
+        return zone;
+    }
+
+    TempDir directory;
+};
+
+TEST_P(KeptLineEndingInAnEscape, StaysApartFromTheNextKeptLine) {
+    std::string zone = GetParam().zone;
+    if (!GetParam().include.empty()) {
+        testing_support::WriteFile(directory.file("inc.db"), GetParam().include);
+        zone = "$INCLUDE " + directory.file("inc.db") + "\n" + zone;
+    }
+    testing_support::WriteFile(directory.file("input.db"), zone);
+    const auto first = ReadAndWrite(directory.file("input.db"));
+    const std::string written = ReadFile(directory.file("zone.db"));
+    const auto second = ReadAndWrite(directory.file("zone.db"));
+    ASSERT_EQ(second->keptLines.size(), first->keptLines.size()) << written;
+    for (std::size_t i = 0; i < first->keptLines.size(); ++i)
+        EXPECT_EQ(second->keptLines[i].text, first->keptLines[i].text);
+    EXPECT_EQ(WithoutDateLine(ReadFile(directory.file("zone.db"))), WithoutDateLine(written));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KeptLineEndingInAnEscape,
+    ::testing::Values(EscapeAtEnd{"EscapedLineEndInQuotes",
+                                  "t IN TXT \"a\\\n\nnext IN A 10.0.0.1\nu IN TXT \"b\n", ""},
+                      EscapeAtEnd{"EscapedLineEndsOfTwoRecords",
+                                  std::string(" \"\\\n\n SOA \0 \\\n\n$", 16), ""},
+                      EscapeAtEnd{"IncludeEndingInABackslash", "u IN TXT \"b\n", "t IN TXT \"a\\"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
