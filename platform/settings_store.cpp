@@ -48,8 +48,19 @@ std::optional<SettingsFile> LoadStore(const std::string& storeFile) {
 // path names now: a writer that held the lock may have renamed a new file in.
 int OpenLocked(const std::string& storeFile, bool create) {
     for (;;) {
-        const int fd =
-            ::open(storeFile.c_str(), O_RDONLY | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
+        int fd = ::open(storeFile.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT && create) {
+            fd = ::open(storeFile.c_str(), O_RDONLY | O_CLOEXEC | O_CREAT | O_EXCL, 0644);
+            if (fd < 0 && errno == EEXIST) {
+                continue;
+            }
+            // A new store is readable by all, whatever the umask; the
+            // replacement keeps this mode.
+            if (fd >= 0 && ::fchmod(fd, 0644) != 0) {
+                ::close(fd);
+                return -1;
+            }
+        }
         if (fd < 0) {
             return -1;
         }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -76,6 +77,12 @@ protected:
     const std::string store = dir.file("registry.reg");
 };
 
+mode_t ModeOf(const std::string& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 07777;
+}
+
 void PrintTo(const SettingsWrite& write, std::ostream* out) {
     *out << write.name;
 }
@@ -114,5 +121,21 @@ INSTANTIATE_TEST_SUITE_P(Writes, SettingsWriteFaults, ::testing::ValuesIn(kWrite
                              std::erase(name, ' ');
                              return name;
                          });
+
+// Whatever the umask of the process that writes it, a store it creates is
+// readable by all and writable by its owner, and a replaced one keeps its mode.
+TEST(SettingsStoreModes, NewStoresAreReadableByAllAndReplacedOnesKeepTheirMode) {
+    TempDir dir;
+    const std::string store = dir.file("registry.reg");
+    const mode_t previousMask = ::umask(077);
+    const bool created = SettingsKey::Create(platform::kServiceKeyPath, store) != nullptr;
+    ::umask(previousMask);
+    ASSERT_TRUE(created);
+    EXPECT_EQ(ModeOf(store), 0644u);
+    ASSERT_EQ(::chmod(store.c_str(), 0640), 0);
+    const auto key = SettingsKey::Open(platform::kServiceKeyPath, store);
+    ASSERT_TRUE(key && key->WriteDword("Debug Level", 1));
+    EXPECT_EQ(ModeOf(store), 0640u);
+}
 
 } // namespace
