@@ -109,10 +109,21 @@ WriteResult Failed(int error, bool createFailed = false) {
     return WriteResult{false, error, createFailed};
 }
 
-} // namespace
+// Puts the finished temporary file in the target's place: over it, or only
+// where there is none (a link, then the temporary name goes).
+bool Commit(const std::string& temporary, const std::string& target, bool replace) {
+    if (replace) {
+        return ::rename(temporary.c_str(), target.c_str()) == 0;
+    }
+    if (::link(temporary.c_str(), target.c_str()) != 0) {
+        return false;
+    }
+    ::unlink(temporary.c_str());
+    return true;
+}
 
-WriteResult WriteFileAtomically(const std::string& target, const std::string& tempPath,
-                                std::string_view content, FileMode mode) {
+WriteResult Write(const std::string& target, const std::string& tempPath, std::string_view content,
+                  FileMode mode, bool replace) {
     std::string temporary = tempPath;
     int fd = -1;
     if (const int error = Run(FileOperation::Create, [&] {
@@ -149,12 +160,23 @@ WriteResult WriteFileAtomically(const std::string& target, const std::string& te
         }
         return abandon(error);
     }
-    if (const int error = Run(FileOperation::Rename,
-                              [&] { return ::rename(temporary.c_str(), target.c_str()) == 0; })) {
+    if (const int error =
+            Run(FileOperation::Rename, [&] { return Commit(temporary, target, replace); })) {
         return abandon(error);
     }
     SyncDirectoryOf(target);
     return WriteResult{true, 0, false};
+}
+
+} // namespace
+
+WriteResult WriteFileAtomically(const std::string& target, const std::string& tempPath,
+                                std::string_view content, FileMode mode) {
+    return Write(target, tempPath, content, mode, true);
+}
+
+WriteResult CreateFileAtomically(const std::string& target, std::string_view content) {
+    return Write(target, "", content, FileMode::Public, false);
 }
 
 void FailFileOperationForTesting(FileOperation operation, int nth, int error) {

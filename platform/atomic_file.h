@@ -25,8 +25,14 @@ struct WriteResult {
 WriteResult WriteFileAtomically(const std::string& target, const std::string& tempPath,
                                 std::string_view content, FileMode mode = FileMode::Public);
 
+// As WriteFileAtomically, but the new file is linked in beside a target that
+// does not exist: one that exists, or appears meanwhile, is never replaced, and
+// the write fails with EEXIST. Its temporary file has a fresh unique name.
+WriteResult CreateFileAtomically(const std::string& target, std::string_view content);
+
 // A fault-injection seam for tests: the n-th operation of a kind (counted from
-// 1 across all atomic writes since the last reset) fails with `error`.
+// 1 across all atomic writes since the last reset) fails with `error`. The
+// final link of CreateFileAtomically counts as its rename.
 enum class FileOperation { Create, Write, Flush, Close, Rename };
 void FailFileOperationForTesting(FileOperation operation, int nth, int error);
 void ResetFileFaultsForTesting();

@@ -1,5 +1,7 @@
 #include "platform/file_system.h"
 
+#include "platform/atomic_file.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <string_view>
@@ -10,24 +12,10 @@ namespace platform {
 
 namespace {
 
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t written = ::write(fd, data.data(), data.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-bool CopyContent(int from, int to) {
+bool ReadContent(int fd, std::string& content) {
     char buffer[65536];
     for (;;) {
-        const ssize_t got = ::read(from, buffer, sizeof buffer);
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got == 0) {
             return true;
         }
@@ -37,9 +25,7 @@ bool CopyContent(int from, int to) {
             }
             return false;
         }
-        if (!WriteAll(to, std::string_view(buffer, static_cast<std::size_t>(got)))) {
-            return false;
-        }
+        content.append(buffer, static_cast<std::size_t>(got));
     }
 }
 
@@ -72,24 +58,19 @@ bool IsRegularFile(const std::string& path) {
 }
 
 bool CopyFileNoOverwrite(const std::string& from, const std::string& to) {
+    if (!IsRegularFile(from)) {
+        return false;
+    }
     const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (source < 0) {
         return false;
     }
-    // O_EXCL makes "never overwrite" hold even against a file that appears
-    // between a check and the copy.
-    const int target = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (target < 0) {
-        ::close(source);
-        return false;
-    }
-    bool copied = CopyContent(source, target);
-    copied = ::close(target) == 0 && copied;
+    std::string content;
+    const bool read = ReadContent(source, content);
     ::close(source);
-    if (!copied) {
-        ::unlink(to.c_str());
-    }
-    return copied;
+    // Written whole before it takes the name, so that a crash never leaves a
+    // part of a copy that a later check would take for the copy.
+    return read && CreateFileAtomically(to, content).ok;
 }
 
 std::string DirectoryOf(const std::string& path) {

@@ -13,8 +13,8 @@ std::string GetCurrentDirectory();
 bool FileExists(const std::string& path);
 bool IsRegularFile(const std::string& path);
 
-// Copies `from` to `to` unless `to` exists already (never overwrites).
-// Answers true when the copy was made.
+// Copies the regular file `from` to `to` unless `to` exists already (never
+// overwrites), whole or not at all. Answers true when the copy was made.
 bool CopyFileNoOverwrite(const std::string& from, const std::string& to);
 
 // The directory part of a path, cut at its last '/' ("" when it has none).

@@ -36,14 +36,20 @@ protected:
     TempDir dir;
 };
 
+// Whatever the umask: readable by all, writable by the owner only.
 TEST_F(AtomicFile, WritesANewFileReadableByAll) {
-    const mode_t oldMask = ::umask(077);
-    const auto result = WriteFileAtomically(dir.file("named.boot"), dir.file("named.tmp"), "new\n");
-    ::umask(oldMask);
-    ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(ReadFile(dir.file("named.boot")), "new\n");
-    EXPECT_EQ(ModeOf(dir.file("named.boot")), 0644u);
-    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"named.boot"});
+    for (const mode_t mask : {077, 000}) {
+        SCOPED_TRACE("umask " + std::to_string(mask));
+        std::filesystem::remove(dir.file("named.boot"));
+        const mode_t oldMask = ::umask(mask);
+        const auto result =
+            WriteFileAtomically(dir.file("named.boot"), dir.file("named.tmp"), "new\n");
+        ::umask(oldMask);
+        ASSERT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(ReadFile(dir.file("named.boot")), "new\n");
+        EXPECT_EQ(ModeOf(dir.file("named.boot")), 0644u);
+        EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"named.boot"});
+    }
 }
 
 TEST_F(AtomicFile, ReplacedFileKeepsItsMode) {
@@ -56,12 +62,41 @@ TEST_F(AtomicFile, ReplacedFileKeepsItsMode) {
 }
 
 TEST_F(AtomicFile, SecretsAreReadableByTheirOwnerOnly) {
-    ASSERT_TRUE(WriteFileAtomically(dir.file("new.key"), "", "k", FileMode::Secret).ok);
+    const mode_t oldMask = ::umask(000);
+    const bool written = WriteFileAtomically(dir.file("new.key"), "", "k", FileMode::Secret).ok;
+    ::umask(oldMask);
+    ASSERT_TRUE(written);
     EXPECT_EQ(ModeOf(dir.file("new.key")), 0600u);
     WriteFile(dir.file("old.key"), "k");
     ASSERT_EQ(::chmod(dir.file("old.key").c_str(), 0644), 0);
     ASSERT_TRUE(WriteFileAtomically(dir.file("old.key"), "", "k2", FileMode::Secret).ok);
     EXPECT_EQ(ModeOf(dir.file("old.key")), 0600u);
+}
+
+// A created file never takes the place of one that exists; every fault on
+// the way leaves nothing behind.
+TEST_F(AtomicFile, CreatedFilesNeverReplaceOneThatExists) {
+    const mode_t oldMask = ::umask(077);
+    const auto created = platform::CreateFileAtomically(dir.file("named.root"), "hints\n");
+    ::umask(oldMask);
+    ASSERT_TRUE(created.ok) << created.error;
+    EXPECT_EQ(ReadFile(dir.file("named.root")), "hints\n");
+    EXPECT_EQ(ModeOf(dir.file("named.root")), 0644u);
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"named.root"});
+
+    const auto again = platform::CreateFileAtomically(dir.file("named.root"), "other\n");
+    EXPECT_FALSE(again.ok);
+    EXPECT_EQ(again.error, EEXIST);
+    EXPECT_EQ(ReadFile(dir.file("named.root")), "hints\n");
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"named.root"});
+
+    for (const auto operation : {FileOperation::Create, FileOperation::Write, FileOperation::Flush,
+                                 FileOperation::Close, FileOperation::Rename}) {
+        platform::ResetFileFaultsForTesting();
+        platform::FailFileOperationForTesting(operation, 1, ENOSPC);
+        EXPECT_EQ(platform::CreateFileAtomically(dir.file("new"), "x").error, ENOSPC);
+        EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"named.root"});
+    }
 }
 
 TEST_F(AtomicFile, StaleTemporaryIsTruncated) {
