@@ -170,6 +170,17 @@ TEST_F(Bind9EndToEnd, PanelsDriveARealServer) {
     EXPECT_EQ(Dig("www.example.com A"), "192.168.10.3\n");
     EXPECT_EQ(fs::status(State("rndc.key")).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
+    // The key's secret is in its own file only; the files that use it include it.
+    const std::string key = ReadFile(State("rndc.key"));
+    const std::size_t secretAt = key.find("secret \"");
+    ASSERT_NE(secretAt, std::string::npos) << key;
+    const std::string secret = key.substr(secretAt + 8, key.find('"', secretAt + 8) - secretAt - 8);
+    ASSERT_GE(secret.size(), 16u) << key;
+    for (const auto& entry : fs::directory_iterator(State(""))) {
+        if (!entry.is_regular_file() || entry.path() == State("rndc.key"))
+            continue;
+        EXPECT_EQ(ReadFile(entry.path().string()).find(secret), std::string::npos) << entry.path();
+    }
 
     AddHostAndSave("newhost", "192.168.77.5");
     ASSERT_TRUE(Control(platform::kControlReload));
