@@ -139,12 +139,14 @@ protected:
         Tree saved;
         std::vector<std::pair<int, int>> points; // operation index, nth
     };
-    CleanRun RunClean() {
+    // A boot file not read whole is kept as named.boot.old, which the save
+    // says.
+    CleanRun RunClean(bool bootReadWhole = true) {
         CleanRun run;
         run.old = Snapshot(root.path());
         MessageRecorder recorder;
         EXPECT_TRUE(LoadAndSave());
-        EXPECT_TRUE(recorder.messages().empty());
+        EXPECT_EQ(recorder.messages().size(), bootReadWhole ? 0u : 1u);
         for (int op = 0; op < 5; ++op) {
             const int count = platform::CountFileOperationsForTesting(kOperations[op]);
             for (int nth = 1; nth <= count; ++nth)
@@ -167,6 +169,24 @@ protected:
         return Snapshot(root.path());
     }
 
+    // Fails each fault point of `run` in turn: every file is its old or its
+    // new version, and at least one kept its old one.
+    void ExpectEachFaultKeepsEachFileWhole(const CleanRun& run) {
+        for (const auto& [op, nth] : run.points) {
+            SCOPED_TRACE(std::string(kOperationNames[op]) + " #" + std::to_string(nth));
+            const Tree now = SaveWithFault(run, op, nth);
+            bool someChangeKeptOld = false;
+            for (const std::string& path : PathsOf({&run.old, &run.saved, &now})) {
+                const auto state = StateIn(now, path);
+                const bool isOld = state == StateIn(run.old, path);
+                const bool isNew = state == StateIn(run.saved, path);
+                EXPECT_TRUE(isOld || isNew) << path << " is neither its old nor its new version";
+                someChangeKeptOld = someChangeKeptOld || (isOld && !isNew);
+            }
+            EXPECT_TRUE(someChangeKeptOld) << "no file kept its old content";
+        }
+    }
+
     TempDir root;
 
 private:
@@ -179,21 +199,27 @@ TEST_F(BootSaveFaults, EveryFaultPointFailsTheSaveAndKeepsEachFileWhole) {
     EXPECT_GE(platform::CountFileOperationsForTesting(FileOperation::Rename), 7);
     ASSERT_NE(run.saved.at(kBoot), run.old.at(kBoot));
     ASSERT_GT(run.saved.size(), run.old.size()) << "the save created no reverse zone";
-    for (const auto& [op, nth] : run.points) {
-        SCOPED_TRACE(std::string(kOperationNames[op]) + " #" + std::to_string(nth));
-        const Tree now = SaveWithFault(run, op, nth);
-        bool someChangeKeptOld = false;
-        for (const std::string& path : PathsOf({&run.old, &run.saved, &now})) {
-            const auto state = StateIn(now, path);
-            const bool isOld = state == StateIn(run.old, path);
-            const bool isNew = state == StateIn(run.saved, path);
-            EXPECT_TRUE(isOld || isNew) << path << " is neither its old nor its new version";
-            someChangeKeptOld = someChangeKeptOld || (isOld && !isNew);
-        }
-        EXPECT_TRUE(someChangeKeptOld) << "no file kept its old content";
-    }
+    ExpectEachFaultKeepsEachFileWhole(run);
     RecordProperty("fault_points", static_cast<int>(run.points.size()));
     std::cout << "beginner boot save: " << run.points.size() << " fault points\n";
+}
+
+// The copy of a boot file that was not read whole is one more file written
+// before named.boot; its faults end the same way.
+TEST_F(BootSaveFaults, EveryFaultPointOfASaveKeepingTheOldBootFileKeepsEachFileWhole) {
+    // A NUL byte rejects its line.
+    WriteFile(root.file(kBoot),
+              ReadFile(root.file(kBoot)) + std::string("primary\tx.ex\0ample\tx.db\n", 24));
+    const CleanRun run = RunClean(false);
+    ASSERT_EQ(run.saved.at(std::string(kBoot) + ".old"), run.old.at(kBoot));
+    ExpectEachFaultKeepsEachFileWhole(run);
+    for (const auto& [op, nth] : run.points) {
+        SCOPED_TRACE(std::string(kOperationNames[op]) + " #" + std::to_string(nth));
+        EXPECT_EQ(SaveWithFault(run, op, nth).at(kBoot), run.old.at(kBoot));
+    }
+    RecordProperty("fault_points", static_cast<int>(run.points.size()));
+    std::cout << "beginner boot save keeping named.boot.old: " << run.points.size()
+              << " fault points\n";
 }
 
 TEST_F(BootSaveFaults, AFailedSaveNeverReplacesTheBootFile) {

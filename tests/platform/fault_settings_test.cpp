@@ -112,6 +112,7 @@ TEST_P(SettingsWriteFaults, EveryFaultPointFailsAndKeepsTheStore) {
                   1)
             << "a temporary file was left behind";
     }
+    RecordProperty("fault_points", static_cast<int>(points.size()));
     std::cout << GetParam().name << " settings write: " << points.size() << " fault points\n";
 }
 
