@@ -279,6 +279,8 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 } // namespace
 
 bool CBootFile::Save(int beginner) {
+    // A save that fails part way puts back every file it had written.
+    platform::UndoFileChanges undo;
     const SaveValues values = WorkOutValues();
     std::string out;
     WriteHeader(out, *this, values);
@@ -309,9 +311,10 @@ bool CBootFile::Save(int beginner) {
     out += "\n; EOF Named.Boot\n";
     // The boot file commits the save: it never names a zone file that was
     // not written. The zone writer has said what failed.
-    if (!zonesWritten)
+    if (!zonesWritten || !ReplaceBootFile(out, values.etcDirectory))
         return false;
-    return ReplaceBootFile(out, values.etcDirectory);
+    undo.Keep();
+    return true;
 }
 
 bool CBootFile::ReplaceBootFile(const std::string& content, const std::string& etcDirectory) {

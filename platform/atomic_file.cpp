@@ -105,6 +105,32 @@ void SyncDirectoryOf(const std::string& target) {
     }
 }
 
+thread_local UndoFileChanges* t_undo = nullptr;
+
+// The whole content of a file; none with errno set when it cannot be read.
+std::optional<std::string> ReadWhole(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    std::string content;
+    char buffer[65536];
+    ssize_t got = 0;
+    while ((got = ::read(fd, buffer, sizeof buffer)) != 0) {
+        if (got < 0 && errno != EINTR) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return std::nullopt;
+        }
+        if (got > 0) {
+            content.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+    ::close(fd);
+    return content;
+}
+
 WriteResult Failed(int error, bool createFailed = false) {
     return WriteResult{false, error, createFailed};
 }
@@ -160,6 +186,9 @@ WriteResult Write(const std::string& target, const std::string& tempPath, std::s
         }
         return abandon(error);
     }
+    if (t_undo != nullptr && !t_undo->Note(target)) {
+        return abandon(errno);
+    }
     if (const int error =
             Run(FileOperation::Rename, [&] { return Commit(temporary, target, replace); })) {
         return abandon(error);
@@ -177,6 +206,61 @@ WriteResult WriteFileAtomically(const std::string& target, const std::string& te
 
 WriteResult CreateFileAtomically(const std::string& target, std::string_view content) {
     return Write(target, "", content, FileMode::Public, false);
+}
+
+UndoFileChanges::UndoFileChanges() : outer_(t_undo) {
+    t_undo = this;
+}
+
+UndoFileChanges::~UndoFileChanges() {
+    if (keep_) {
+        t_undo = outer_;
+        for (Change& change : changes_) {
+            if (outer_ != nullptr && !outer_->Noted(change.target)) {
+                outer_->changes_.push_back(std::move(change));
+            }
+        }
+        return;
+    }
+    // Putting back is no change to note.
+    t_undo = nullptr;
+    for (auto change = changes_.rbegin(); change != changes_.rend(); ++change) {
+        if (change->before) {
+            WriteFileAtomically(change->target, "", *change->before);
+        } else {
+            ::unlink(change->target.c_str());
+        }
+    }
+    t_undo = outer_;
+}
+
+bool UndoFileChanges::Noted(const std::string& target) const {
+    for (const Change& change : changes_) {
+        if (change.target == target) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool UndoFileChanges::Note(const std::string& target) {
+    if (Noted(target)) {
+        return true;
+    }
+    struct stat status {};
+    if (::lstat(target.c_str(), &status) != 0) {
+        if (errno != ENOENT) {
+            return false;
+        }
+        changes_.push_back({target, std::nullopt});
+        return true;
+    }
+    std::optional<std::string> before = ReadWhole(target);
+    if (!before) {
+        return false;
+    }
+    changes_.push_back({target, std::move(before)});
+    return true;
 }
 
 void FailFileOperationForTesting(FileOperation operation, int nth, int error) {

@@ -5,8 +5,10 @@
 // secrets.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -29,6 +31,35 @@ WriteResult WriteFileAtomically(const std::string& target, const std::string& te
 // does not exist: one that exists, or appears meanwhile, is never replaced, and
 // the write fails with EEXIST. Its temporary file has a fresh unique name.
 WriteResult CreateFileAtomically(const std::string& target, std::string_view content);
+
+// While one lives, the writes above on its thread note what each file they
+// replace or create held before. Unless kept, it puts every such file back
+// when it goes (one that was created is removed), so that a save of several
+// files that fails part way leaves each as it was. A kept one passes its
+// notes to the one it lives inside, if any.
+class UndoFileChanges {
+public:
+    UndoFileChanges();
+    ~UndoFileChanges();
+    UndoFileChanges(const UndoFileChanges&) = delete;
+    UndoFileChanges& operator=(const UndoFileChanges&) = delete;
+
+    void Keep() { keep_ = true; }
+    // Notes `target` before it changes; false (errno set) when it exists
+    // and cannot be read back.
+    bool Note(const std::string& target);
+
+private:
+    bool Noted(const std::string& target) const;
+
+    struct Change {
+        std::string target;
+        std::optional<std::string> before; // none: the file did not exist
+    };
+    std::vector<Change> changes_;
+    UndoFileChanges* outer_;
+    bool keep_ = false;
+};
 
 // A fault-injection seam for tests: the n-th operation of a kind (counted from
 // 1 across all atomic writes since the last reset) fails with `error`. The

@@ -306,9 +306,10 @@ TEST_F(BootWriterTest, ZoneThatFailsToWriteMakesSaveFalseAfterTheRest) {
     MessageRecorder recorder;
     EXPECT_FALSE(model_.Save(0));
     EXPECT_FALSE(recorder.messages().empty());
-    // The other zones are written all the same; the boot file, which would
-    // name the missing file, stays as it was.
-    EXPECT_TRUE(fs::exists(etc_ + "named.local"));
+    // The other zones are written all the same, then put back: the boot
+    // file, which would name the missing file, stays as it was, and the
+    // loopback zone file that the save made goes.
+    EXPECT_FALSE(fs::exists(etc_ + "named.local"));
     EXPECT_EQ(model_.zones.GetCount(), 3);
     EXPECT_EQ(BootText(), "old\n");
 }

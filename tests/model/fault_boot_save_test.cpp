@@ -2,13 +2,10 @@
 // regenerate and two to create, meeting a failing file system: every create,
 // write, flush, close and rename of a clean save is failed in turn.
 //
-// Each zone file and named.boot is replaced on its own, so a fault in the
-// middle of a save cannot take back the files already replaced. What the save
-// guarantees, and what is checked here, is: Save answers false with a message;
-// every file is whole, either its old or its new content; no other file
-// appears; the file whose write failed is the old one (or still absent); and named.boot, which
-// commits the save, stays the old one, so the server never reads a boot file
-// naming a zone file that was not written.
+// Each file is replaced on its own, so a fault in the middle of a save comes
+// after some files were replaced; the save puts those back. What is checked
+// here: Save answers false with a message, and every file is byte for byte
+// the old one, no file left over, none missing.
 #include "model/boot_file.h"
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
@@ -20,8 +17,6 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <map>
-#include <optional>
-#include <set>
 #include <sys/stat.h>
 
 namespace {
@@ -52,21 +47,6 @@ void Restore(const std::string& root, const Tree& tree) {
         std::filesystem::create_directories(full.parent_path());
         WriteFile(full.string(), content);
     }
-}
-
-// A file's content, or nothing when it does not exist.
-std::optional<std::string> StateIn(const Tree& tree, const std::string& path) {
-    const auto found = tree.find(path);
-    return found == tree.end() ? std::nullopt : std::optional<std::string>(found->second);
-}
-
-std::set<std::string> PathsOf(std::initializer_list<const Tree*> trees) {
-    std::set<std::string> paths;
-    for (const Tree* tree : trees) {
-        for (const auto& entry : *tree)
-            paths.insert(entry.first);
-    }
-    return paths;
 }
 
 constexpr FileOperation kOperations[] = {FileOperation::Create, FileOperation::Write,
@@ -169,21 +149,11 @@ protected:
         return Snapshot(root.path());
     }
 
-    // Fails each fault point of `run` in turn: every file is its old or its
-    // new version, and at least one kept its old one.
-    void ExpectEachFaultKeepsEachFileWhole(const CleanRun& run) {
+    // Fails each fault point of `run` in turn: each leaves the old tree.
+    void ExpectEveryFaultLeavesTheOldFiles(const CleanRun& run) {
         for (const auto& [op, nth] : run.points) {
             SCOPED_TRACE(std::string(kOperationNames[op]) + " #" + std::to_string(nth));
-            const Tree now = SaveWithFault(run, op, nth);
-            bool someChangeKeptOld = false;
-            for (const std::string& path : PathsOf({&run.old, &run.saved, &now})) {
-                const auto state = StateIn(now, path);
-                const bool isOld = state == StateIn(run.old, path);
-                const bool isNew = state == StateIn(run.saved, path);
-                EXPECT_TRUE(isOld || isNew) << path << " is neither its old nor its new version";
-                someChangeKeptOld = someChangeKeptOld || (isOld && !isNew);
-            }
-            EXPECT_TRUE(someChangeKeptOld) << "no file kept its old content";
+            EXPECT_EQ(SaveWithFault(run, op, nth), run.old);
         }
     }
 
@@ -193,30 +163,26 @@ private:
     std::filesystem::path previousDirectory_;
 };
 
-TEST_F(BootSaveFaults, EveryFaultPointFailsTheSaveAndKeepsEachFileWhole) {
+TEST_F(BootSaveFaults, EveryFaultPointFailsTheSaveAndLeavesEveryFileAsItWas) {
     const CleanRun run = RunClean();
     // named.boot, three forward zones and three reverse zones, two of them new.
     EXPECT_GE(platform::CountFileOperationsForTesting(FileOperation::Rename), 7);
     ASSERT_NE(run.saved.at(kBoot), run.old.at(kBoot));
     ASSERT_GT(run.saved.size(), run.old.size()) << "the save created no reverse zone";
-    ExpectEachFaultKeepsEachFileWhole(run);
+    ExpectEveryFaultLeavesTheOldFiles(run);
     RecordProperty("fault_points", static_cast<int>(run.points.size()));
     std::cout << "beginner boot save: " << run.points.size() << " fault points\n";
 }
 
 // The copy of a boot file that was not read whole is one more file written
 // before named.boot; its faults end the same way.
-TEST_F(BootSaveFaults, EveryFaultPointOfASaveKeepingTheOldBootFileKeepsEachFileWhole) {
+TEST_F(BootSaveFaults, EveryFaultPointOfASaveKeepingTheOldBootFileLeavesEveryFileAsItWas) {
     // A NUL byte rejects its line.
     WriteFile(root.file(kBoot),
               ReadFile(root.file(kBoot)) + std::string("primary\tx.ex\0ample\tx.db\n", 24));
     const CleanRun run = RunClean(false);
     ASSERT_EQ(run.saved.at(std::string(kBoot) + ".old"), run.old.at(kBoot));
-    ExpectEachFaultKeepsEachFileWhole(run);
-    for (const auto& [op, nth] : run.points) {
-        SCOPED_TRACE(std::string(kOperationNames[op]) + " #" + std::to_string(nth));
-        EXPECT_EQ(SaveWithFault(run, op, nth).at(kBoot), run.old.at(kBoot));
-    }
+    ExpectEveryFaultLeavesTheOldFiles(run);
     RecordProperty("fault_points", static_cast<int>(run.points.size()));
     std::cout << "beginner boot save keeping named.boot.old: " << run.points.size()
               << " fault points\n";

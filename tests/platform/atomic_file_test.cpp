@@ -99,6 +99,40 @@ TEST_F(AtomicFile, CreatedFilesNeverReplaceOneThatExists) {
     }
 }
 
+// Unless kept, the writes made while an undo lives are put back: a replaced
+// file gets its old bytes and mode, a created one goes. Kept inside another,
+// they are put back with the other's.
+TEST_F(AtomicFile, UndoPutsBackWhatItsWritesChanged) {
+    WriteFile(dir.file("zone.dns"), "old");
+    ASSERT_EQ(::chmod(dir.file("zone.dns").c_str(), 0640), 0);
+    {
+        platform::UndoFileChanges undo;
+        ASSERT_TRUE(WriteFileAtomically(dir.file("zone.dns"), "", "new").ok);
+        ASSERT_TRUE(WriteFileAtomically(dir.file("zone.dns"), "", "newer").ok);
+        ASSERT_TRUE(platform::CreateFileAtomically(dir.file("named.root"), "hints").ok);
+    }
+    EXPECT_EQ(ReadFile(dir.file("zone.dns")), "old");
+    EXPECT_EQ(ModeOf(dir.file("zone.dns")), 0640u);
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"zone.dns"});
+    {
+        platform::UndoFileChanges outer;
+        {
+            platform::UndoFileChanges inner;
+            ASSERT_TRUE(WriteFileAtomically(dir.file("zone.dns"), "", "new").ok);
+            inner.Keep();
+        }
+        EXPECT_EQ(ReadFile(dir.file("zone.dns")), "new");
+    }
+    EXPECT_EQ(ReadFile(dir.file("zone.dns")), "old");
+    {
+        platform::UndoFileChanges undo;
+        ASSERT_TRUE(WriteFileAtomically(dir.file("zone.dns"), "", "kept").ok);
+        undo.Keep();
+    }
+    EXPECT_EQ(ReadFile(dir.file("zone.dns")), "kept");
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"zone.dns"});
+}
+
 TEST_F(AtomicFile, StaleTemporaryIsTruncated) {
     WriteFile(dir.file("named.tmp"), std::string(1000, 'x'));
     ASSERT_TRUE(WriteFileAtomically(dir.file("named.boot"), dir.file("named.tmp"), "short").ok);
