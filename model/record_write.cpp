@@ -20,7 +20,8 @@ std::string WordText(const std::string& text) {
 
 std::string OwnerText(const CRR& record) {
     const std::string relative = record.GetRelativeOwner();
-    if (relative == "@")
+    // "@" is the origin itself; an owner whose first label is "@" is escaped.
+    if (relative == "@" && CompareNoCase(record.ownerName, MakeAbsolute("@", record.origin)) == 0)
         return relative;
     if (relative.size() <= record.ownerName.size())
         return EscapeOwnerName(relative);

@@ -191,6 +191,18 @@ TEST_F(ZoneRoundTripTest, KeptLinesSurviveWritingAndReadingAgain) {
     EXPECT_EQ(ElementAt<CRR>(again.records, 1)->ttl, 3600);
 }
 
+// "@" written as an owner is the origin: a first label "@" must come back
+// escaped, not as the origin.
+TEST_F(ZoneRoundTripTest, AnOwnerLabelAtSignIsNotTheOrigin) {
+    testing_support::WriteFile(zone.fileName, "\\@ IN A 10.0.0.1\n@ IN A 10.0.0.2\n");
+    ASSERT_EQ(zone.LoadFile(zone.fileName, zone.domain, "", 1), 0);
+    ASSERT_EQ(zone.Save(), 0);
+    CZone again;
+    again.domain = zone.domain;
+    EXPECT_EQ(again.LoadFile(zone.fileName, again.domain, "", 1), 0);
+    EXPECT_EQ(AllFields(again), AllFields(zone)) << ReadFile(zone.fileName);
+}
+
 // A kept line ending in a backslash, which escapes the line end after it, is
 // written so that the next kept line stays a line of its own: the written file
 // reads back to the same kept lines and writes the same text again.
