@@ -186,11 +186,15 @@ WriteResult Write(const std::string& target, const std::string& tempPath, std::s
         }
         return abandon(error);
     }
-    if (t_undo != nullptr && !t_undo->Note(target)) {
+    UndoFileChanges* const undo = t_undo != nullptr && !t_undo->Noted(target) ? t_undo : nullptr;
+    if (undo != nullptr && !undo->Note(target)) {
         return abandon(errno);
     }
     if (const int error =
             Run(FileOperation::Rename, [&] { return Commit(temporary, target, replace); })) {
+        if (undo != nullptr) {
+            undo->Forget(target);
+        }
         return abandon(error);
     }
     SyncDirectoryOf(target);
@@ -244,9 +248,6 @@ bool UndoFileChanges::Noted(const std::string& target) const {
 }
 
 bool UndoFileChanges::Note(const std::string& target) {
-    if (Noted(target)) {
-        return true;
-    }
     struct stat status {};
     if (::lstat(target.c_str(), &status) != 0) {
         if (errno != ENOENT) {
@@ -261,6 +262,12 @@ bool UndoFileChanges::Note(const std::string& target) {
     }
     changes_.push_back({target, std::move(before)});
     return true;
+}
+
+void UndoFileChanges::Forget(const std::string& target) {
+    if (!changes_.empty() && changes_.back().target == target) {
+        changes_.pop_back();
+    }
 }
 
 void FailFileOperationForTesting(FileOperation operation, int nth, int error) {

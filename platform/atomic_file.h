@@ -45,13 +45,15 @@ public:
     UndoFileChanges& operator=(const UndoFileChanges&) = delete;
 
     void Keep() { keep_ = true; }
-    // Notes `target` before it changes; false (errno set) when it exists
-    // and cannot be read back.
+    // Whether `target` was noted already.
+    bool Noted(const std::string& target) const;
+    // Notes what `target`, not noted yet, holds before a write changes it;
+    // false (errno set) when it exists and cannot be read back.
     bool Note(const std::string& target);
+    // Takes back the last note, of `target`, when its write changed nothing.
+    void Forget(const std::string& target);
 
 private:
-    bool Noted(const std::string& target) const;
-
     struct Change {
         std::string target;
         std::optional<std::string> before; // none: the file did not exist
