@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -78,6 +79,74 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
             return false;
     }
     return true;
+}
+
+// What the record order looks at, taken once per record for a sort: the
+// pointer key, and 16 bytes of the lower-case reversed owner from the first
+// byte in which the owners of the list can differ (zero bytes past its end).
+// Records whose bytes are equal there are compared in full.
+struct SortKey {
+    std::uint64_t name[2];
+    const CRR* record;
+    std::int32_t pointer;
+    bool isPointer;
+};
+
+int CompareKeys(const SortKey& a, const SortKey& b) {
+    if (a.isPointer && b.isPointer)
+        return a.pointer == b.pointer ? 0 : (a.pointer < b.pointer ? -1 : 1);
+    for (int i = 0; i < 2; ++i) {
+        if (a.name[i] != b.name[i])
+            return a.name[i] < b.name[i] ? -1 : 1;
+    }
+    return a.record->Compare(a.record, b.record);
+}
+
+// The lower-case reversed owner, from character `skip` on.
+class OwnerBytes {
+public:
+    OwnerBytes(const CRR& record, std::size_t skip) : cursor_(record.ownerName) {
+        for (std::size_t i = 0; i < skip; ++i)
+            Next();
+    }
+    int Next() {
+        const int c = cursor_.Next();
+        return c < 0 ? c : static_cast<unsigned char>(LowerAscii(static_cast<char>(c)));
+    }
+
+private:
+    ReversedNameCursor cursor_;
+};
+
+// How many leading bytes the lower-case reversed owners of all records share.
+std::size_t SharedOwnerBytes(TLnk* const* items, int count) {
+    std::string first;
+    OwnerBytes bytes(*static_cast<const CRR*>(items[0]), 0);
+    for (int c = bytes.Next(); c >= 0; c = bytes.Next())
+        first += static_cast<char>(c);
+    std::size_t shared = first.size();
+    for (int i = 1; i < count && shared > 0; ++i) {
+        OwnerBytes other(*static_cast<const CRR*>(items[i]), 0);
+        std::size_t same = 0;
+        while (same < shared && other.Next() == static_cast<unsigned char>(first[same]))
+            ++same;
+        shared = same;
+    }
+    return shared;
+}
+
+SortKey MakeSortKey(const CRR& record, std::size_t skip) {
+    SortKey key{{0, 0}, &record, 0, record.recordType == kTypePtr};
+    if (key.isPointer)
+        key.pointer = PointerKey(record.ownerName);
+    OwnerBytes bytes(record, skip);
+    for (std::uint64_t& part : key.name) {
+        for (int i = 0; i < 8; ++i) {
+            const int c = bytes.Next();
+            part = (part << 8) | static_cast<std::uint64_t>(c < 0 ? 0 : c);
+        }
+    }
+    return key;
 }
 
 } // namespace
@@ -175,4 +244,15 @@ int CRR::Compare(const TLnk* first, const TLnk* second) const {
     if (a.recordType == b.recordType)
         return 0;
     return a.recordType < b.recordType ? -1 : 1;
+}
+
+void CRR::SortElements(TLnk** items, int count) const {
+    const std::size_t skip = SharedOwnerBytes(items, count);
+    std::vector<SortKey> keys;
+    keys.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        keys.push_back(MakeSortKey(*static_cast<const CRR*>(items[i]), skip));
+    QuickSort(keys.data(), 0, count - 1, CompareKeys);
+    for (int i = 0; i < count; ++i)
+        items[i] = const_cast<CRR*>(keys[static_cast<std::size_t>(i)].record);
 }

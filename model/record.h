@@ -26,6 +26,7 @@ public:
     std::string GetRelativeOwner() const;
 
     int Compare(const TLnk* a, const TLnk* b) const override;
+    void SortElements(TLnk** items, int count) const override;
 
     // Reads the rest of one record after its owner field: 0 accepted,
     // 1 rejected.

@@ -62,6 +62,10 @@ bool TLnk::Attach(TList* list, int placement) {
     return true;
 }
 
+void TLnk::SortElements(TLnk** items, int count) const {
+    QuickSort(items, 0, count - 1, [this](const TLnk* a, const TLnk* b) { return Compare(a, b); });
+}
+
 void TLnk::Detach() {
     if (owner == nullptr)
         return;
@@ -186,33 +190,7 @@ void TList::Clear() {
 
 void TList::Sort() {
     if (count > 1)
-        SortRange(0, count - 1);
-}
-
-// The quicksort the record order was made with: the order of equal elements
-// follows from its steps, so it stays as it is.
-void TList::SortRange(int lo, int hi) {
-    while (lo < hi) {
-        int i = lo;
-        int j = hi;
-        const TLnk* pivot = items[lo + (hi - lo) / 2];
-        do {
-            while (pivot->Compare(items[i], pivot) < 0)
-                ++i;
-            while (pivot->Compare(pivot, items[j]) < 0)
-                --j;
-            if (i <= j) {
-                TLnk* swapped = items[i];
-                items[i] = items[j];
-                items[j] = swapped;
-                ++i;
-                --j;
-            }
-        } while (i <= j);
-        if (lo < j)
-            SortRange(lo, j);
-        lo = i;
-    }
+        items[0]->SortElements(items, count);
 }
 
 void DestroyElements(TList& list) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 class TList;
 
@@ -17,6 +18,9 @@ public:
     // Order of two elements of the same class: negative when a orders first,
     // zero when equal, positive when b orders first.
     virtual int Compare(const TLnk* a, const TLnk* b) const = 0;
+    // Orders `items` as QuickSort with Compare does; a class may do the same
+    // steps on keys it prepares once, for a cheaper comparison.
+    virtual void SortElements(TLnk** items, int count) const;
 
     // Places the element: -1 at the front, 0 sorted, 1 at the end.
     bool Attach(TList* list, int placement);
@@ -54,12 +58,37 @@ public:
 
 private:
     bool Grow();
-    void SortRange(int lo, int hi);
 
     TLnk** items = nullptr;
     int count = 0;
     int capacity = 0;
 };
+
+// The quicksort the record order was made with: the order of equal elements
+// follows from its steps, so every sort of the system takes these steps.
+// `compare` answers as TLnk::Compare does.
+template <class Item, class Order>
+void QuickSort(Item* items, int lo, int hi, const Order& compare) {
+    while (lo < hi) {
+        int i = lo;
+        int j = hi;
+        const Item pivot = items[lo + (hi - lo) / 2];
+        do {
+            while (compare(items[i], pivot) < 0)
+                ++i;
+            while (compare(pivot, items[j]) < 0)
+                --j;
+            if (i <= j) {
+                std::swap(items[i], items[j]);
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        if (lo < j)
+            QuickSort(items, lo, j, compare);
+        lo = i;
+    }
+}
 
 // The element at `index` as its own class (none outside the list).
 template <class Element> Element* ElementAt(const TList& list, int index) {
