@@ -3,11 +3,7 @@
 #include "model/text_format.h"
 #include "platform/file_system.h"
 
-#include <cctype>
-
 namespace {
-
-constexpr int kNone = TextReader::kEnd - 1;
 
 bool IsDigit(int c) {
     return c >= '0' && c <= '9';
@@ -33,10 +29,6 @@ private:
 
 } // namespace
 
-bool IsBlank(int c) {
-    return c != '\n' && c >= 0 && c < 0x80 && std::isspace(c);
-}
-
 std::unique_ptr<TextReader> TextReader::Open(const std::string& path) {
     if (!platform::IsRegularFile(path))
         return nullptr;
@@ -55,31 +47,17 @@ std::unique_ptr<TextReader> TextReader::FromText(const std::string& text) {
     return std::make_unique<TextReader>(file);
 }
 
+TextReader::TextReader(std::FILE* file) : file_(file), block_(new char[kBlockSize]) {}
+
 TextReader::~TextReader() {
     std::fclose(file_);
 }
 
-int TextReader::RawGet() {
-    const int c = getc_unlocked(file_);
-    if (c != '\r')
-        return c;
-    const int next = getc_unlocked(file_);
-    if (next == '\n')
-        return next;
-    if (next != EOF)
-        ungetc(next, file_);
-    return c;
-}
-
-int TextReader::Get() {
-    int c = pending_;
-    if (c == kNone)
-        c = RawGet();
-    else
-        pending_ = kNone;
-    if (capturing_ && c != kEnd)
-        captured_ += static_cast<char>(c);
-    return c;
+bool TextReader::Refill() {
+    const std::size_t read = std::fread(block_.get(), 1, kBlockSize, file_);
+    next_ = block_.get();
+    end_ = next_ + read;
+    return read != 0;
 }
 
 void TextReader::PutBack(int c) {

@@ -21,13 +21,22 @@ public:
     // Reads from a text in memory (tests).
     static std::unique_ptr<TextReader> FromText(const std::string& text);
     // Reads `file`, which it closes when it goes.
-    explicit TextReader(std::FILE* file) : file_(file) {}
+    explicit TextReader(std::FILE* file);
     ~TextReader();
     TextReader(const TextReader&) = delete;
     TextReader& operator=(const TextReader&) = delete;
 
     // The next character, a carriage return before a line feed dropped, or kEnd.
-    int Get();
+    int Get() {
+        int c = pending_;
+        if (c == kNone)
+            c = RawGet();
+        else
+            pending_ = kNone;
+        if (capturing_ && c != kEnd)
+            captured_ += static_cast<char>(c);
+        return c;
+    }
     // Gives back the character last read (never kEnd).
     void PutBack(int c);
 
@@ -67,17 +76,36 @@ public:
     bool damaged = false;
 
 private:
-    int RawGet();
+    static constexpr int kNone = kEnd - 1; // no put-back character
+    static constexpr std::size_t kBlockSize = 64 * 1024;
+
+    int RawGet() {
+        if (next_ == end_ && !Refill())
+            return kEnd;
+        const int c = static_cast<unsigned char>(*next_++);
+        if (c != '\r' || (next_ == end_ && !Refill()) || *next_ != '\n')
+            return c;
+        ++next_;
+        return '\n';
+    }
+    bool Refill();
     bool Append(char c);
     bool ReadEscape();
 
     std::FILE* file_;
-    int pending_ = kEnd - 1; // no put-back character
+    // The file is read a block at a time: a character costs no library call.
+    std::unique_ptr<char[]> block_;
+    const char* next_ = nullptr;
+    const char* end_ = nullptr;
+    int pending_ = kNone;
     bool capturing_ = false;
     std::string captured_;
 };
 
-bool IsBlank(int c);
+// Space, tab, vertical tab, form feed or carriage return.
+inline bool IsBlank(int c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
+}
 // Whether `text` ends in a backslash that escapes whatever follows it (one
 // inside a comment escapes nothing).
 bool EndsInEscape(std::string_view text);
