@@ -4,6 +4,7 @@
 
 #include "model/address.h"
 #include "model/rr_types.h"
+#include "model/shared_text.h"
 #include "model/tlist.h"
 
 #include <cstdint>
@@ -39,7 +40,7 @@ public:
     int Write(std::string& out, std::string& previousOwner, std::uint32_t loadedSerial,
               std::int32_t defaultTtl, bool explicitTtls = false);
 
-    std::string origin;
+    SharedText origin; // the zone's name, one copy for all its records
     std::string ownerName;
     std::int32_t ttl = 0;
     std::int32_t recordClass = kClassIn;

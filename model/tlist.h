@@ -29,7 +29,7 @@ public:
     // First position whose element does not order before this one, or -1.
     int FindSortedPos(const TList* list) const;
 
-    std::string typeName = "TList";
+    const char* typeName = "TList"; // static text: no copy per element
     TList* owner = nullptr;
 };
 

@@ -113,16 +113,18 @@ struct ServerTtls {
     }
 };
 
-struct ReadRecord {
-    CRR* record;
-    std::int64_t serverTtl; // -1 when unknown
-    bool explicitTtl;
+// Records that follow each other in `records` and took the same TTL from the
+// server's rules without giving one: positions first .. end - 1.
+struct ImplicitTtlRun {
+    int first;
+    int end;
+    std::uint32_t serverTtl;
 };
 
 class ZoneFileReader {
 public:
-    ZoneFileReader(CZone& zone, std::string recordOrigin)
-        : zone_(zone), recordOrigin_(std::move(recordOrigin)) {}
+    ZoneFileReader(CZone& zone, const std::string& recordOrigin)
+        : zone_(zone), recordOrigin_(recordOrigin) {}
 
     int ReadFile(const std::string& path, const std::string& origin,
                  const std::string& defaultOwner, int depth);
@@ -147,11 +149,12 @@ private:
     void Reject(FileState& file, const std::string& reason);
     void KeepRecord(FileState& file, std::size_t ownerEnd, bool soa, std::int32_t parsedTtl);
     void Keep(FileState& file, std::string text, const std::string& reason);
+    void NoteImplicitTtl(int position, std::uint32_t serverTtl);
 
     CZone& zone_;
-    std::string recordOrigin_;
+    SharedText recordOrigin_;
     ServerTtls serverTtls_;
-    std::vector<ReadRecord> read_;
+    std::vector<ImplicitTtlRun> implicitTtls_;
     bool soaRead_ = false; // in any file of this load
 };
 
@@ -263,17 +266,15 @@ void ZoneFileReader::ReadRecordLine(FileState& file, std::size_t ownerEnd) {
         ++file.rejected;
         return;
     }
-    std::int64_t serverTtl = -1;
+    const int position = zone_.records.GetCount();
     if (reader.explicitTtl) {
-        serverTtl = static_cast<std::uint32_t>(record->ttl);
         serverTtls_.Explicit(static_cast<std::uint32_t>(record->ttl));
     } else if (serverTtls_.Implicit() >= 0) {
-        serverTtl = serverTtls_.Implicit();
+        NoteImplicitTtl(position, static_cast<std::uint32_t>(serverTtls_.Implicit()));
     } else if (record->recordType == kTypeSoa) {
         serverTtls_.Default(static_cast<std::uint32_t>(record->minimum));
-        serverTtl = serverTtls_.defaultTtl;
+        NoteImplicitTtl(position, serverTtls_.defaultTtl);
     }
-    read_.push_back({record.get(), serverTtl, reader.explicitTtl});
     MakeRoomForOne(zone_.records);
     record.release()->Attach(&zone_.records, 1);
 }
@@ -384,16 +385,27 @@ void ZoneFileReader::Keep(FileState& file, std::string text, const std::string& 
     zone_.keptLines.push_back(std::move(line));
 }
 
+// Kept as runs: most records of a file take the same TTL.
+void ZoneFileReader::NoteImplicitTtl(int position, std::uint32_t serverTtl) {
+    if (!implicitTtls_.empty() && implicitTtls_.back().end == position &&
+        implicitTtls_.back().serverTtl == serverTtl) {
+        ++implicitTtls_.back().end;
+        return;
+    }
+    implicitTtls_.push_back({position, position + 1, serverTtl});
+}
+
 void ZoneFileReader::SettleTtls() const {
     // Without an SOA no server loads the zone, and no default TTL stands for
     // the records that give none: they keep "not given".
     if (!soaRead_)
         return;
-    for (const ReadRecord& read : read_) {
-        if (read.serverTtl < 0 || read.explicitTtl)
-            continue;
-        read.record->ttl =
-            read.serverTtl == zone_.defaultTtl ? 0 : static_cast<std::int32_t>(read.serverTtl);
+    for (const ImplicitTtlRun& run : implicitTtls_) {
+        const std::int64_t serverTtl = run.serverTtl;
+        const std::int32_t ttl =
+            serverTtl == zone_.defaultTtl ? 0 : static_cast<std::int32_t>(run.serverTtl);
+        for (int position = run.first; position < run.end; ++position)
+            ElementAt<CRR>(zone_.records, position)->ttl = ttl;
     }
 }
 
