@@ -87,11 +87,9 @@ bool CReverseMap::SetAside(CZone* zone) {
     zone->Load(0);
     if (zone->records.GetCount() == 0)
         AddApexRecords(*zone, hostName_, mailbox_);
-    for (int i = zone->records.GetCount() - 1; i >= 0; --i) {
-        CRR* record = ElementAt<CRR>(zone->records, i);
-        if (record->recordType == kTypePtr)
-            delete record;
-    }
+    DestroyElementsIf(zone->records, [](const TLnk& record) {
+        return static_cast<const CRR&>(record).recordType == kTypePtr;
+    });
     zone->records.Sort();
     zone->Attach(&setAside_, 1);
     return true;

@@ -2,6 +2,7 @@
 
 #include "platform/messages.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,12 +13,22 @@ void ShowListError() {
         {"TList Error", "Error", platform::MessageButtons::Ok, platform::MessageIcon::Error});
 }
 
-int NextCapacity(int capacity) {
+// Small lists grow in the steps the panels were made with; a large one by a
+// quarter, so that filling it copies each element a few times, not once for
+// every sixteen added.
+constexpr int kLargeList = 1024;
+
+long long NextCapacity(int capacity) {
     if (capacity <= 4)
         return capacity + 4;
     if (capacity <= 8)
         return capacity + 8;
-    return capacity + 16;
+    if (capacity < kLargeList)
+        return capacity + 16;
+    const long long quarter = capacity + capacity / 4LL;
+    // The last step ends at the limit; a full list at the limit cannot grow.
+    return capacity < TList::kMaxCapacity ? std::min<long long>(quarter, TList::kMaxCapacity)
+                                          : quarter;
 }
 
 char LowerAscii(char c) {
@@ -90,16 +101,10 @@ TList::~TList() {
     Clear();
 }
 
-TLnk* TList::GetAt(int index) const {
-    if (index < 0 || index >= count)
-        return nullptr;
-    return items[index];
-}
-
 bool TList::Grow() {
     if (count < capacity)
         return true;
-    const int wanted = NextCapacity(capacity);
+    const long long wanted = NextCapacity(capacity);
     if (wanted > kMaxCapacity) {
         ShowListError();
         return false;
@@ -109,15 +114,29 @@ bool TList::Grow() {
         ShowListError();
         return false;
     }
+    // A full block has no free slots: they are all at the end once it grows.
     items = static_cast<TLnk**>(block);
-    capacity = wanted;
+    capacity = static_cast<int>(wanted);
+    gap = count;
     return true;
+}
+
+void TList::MoveGap(int position) {
+    const int free = capacity - count;
+    if (position < gap)
+        std::memmove(static_cast<void*>(items + position + free),
+                     static_cast<void*>(items + position), sizeof(TLnk*) * (gap - position));
+    else if (position > gap)
+        std::memmove(static_cast<void*>(items + gap), static_cast<void*>(items + gap + free),
+                     sizeof(TLnk*) * (position - gap));
+    gap = position;
 }
 
 int TList::Append(TLnk* element) {
     if (!Grow())
         return -1;
-    items[count] = element;
+    MoveGap(count);
+    items[gap++] = element;
     return count++;
 }
 
@@ -128,9 +147,8 @@ void TList::InsertAt(int index, TLnk* element) {
     }
     if (!Grow())
         return;
-    std::memmove(static_cast<void*>(items + index + 1), static_cast<void*>(items + index),
-                 sizeof(TLnk*) * (count - index));
-    items[index] = element;
+    MoveGap(index);
+    items[gap++] = element;
     ++count;
 }
 
@@ -139,16 +157,16 @@ int TList::RemoveAt(int index) {
         ShowListError();
         return count;
     }
-    std::memmove(static_cast<void*>(items + index), static_cast<void*>(items + index + 1),
-                 sizeof(TLnk*) * (count - index - 1));
+    MoveGap(index + 1);
+    --gap;
     --count;
-    items[count] = nullptr;
+    items[gap] = nullptr;
     return count;
 }
 
 int TList::IndexOf(const TLnk* element) const {
     for (int i = 0; i < count; ++i) {
-        if (items[i] == element)
+        if (GetAt(i) == element)
             return i;
     }
     return -1;
@@ -172,6 +190,7 @@ void TList::Reserve(int n) {
         Clear();
         return;
     }
+    MoveGap(count);
     void* block = std::realloc(static_cast<void*>(items), sizeof(TLnk*) * n);
     if (block == nullptr) {
         ShowListError();
@@ -186,24 +205,42 @@ void TList::Clear() {
     items = nullptr;
     count = 0;
     capacity = 0;
+    gap = 0;
+}
+
+void TList::RemoveIf(const std::function<bool(TLnk*)>& remove) {
+    MoveGap(count);
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        TLnk* element = items[i];
+        if (!remove(element))
+            items[kept++] = element;
+    }
+    std::fill(items + kept, items + count, nullptr);
+    count = kept;
+    gap = kept;
 }
 
 void TList::Sort() {
+    MoveGap(count);
     if (count > 1)
         items[0]->SortElements(items, count);
 }
 
-void DestroyElements(TList& list) {
-    // From the end: taking element 0 each time would move the whole block once
-    // for every element.
-    for (int index = list.GetCount() - 1; index >= 0; --index) {
-        TLnk* element = list.GetAt(index);
-        list.RemoveAt(index);
+void DestroyElementsIf(TList& list, const std::function<bool(const TLnk&)>& matches) {
+    list.RemoveIf([&list, &matches](TLnk* element) {
+        if (!matches(*element))
+            return false;
         if (element->owner == &list) {
             element->owner = nullptr;
             delete element;
         }
-    }
+        return true;
+    });
+}
+
+void DestroyElements(TList& list) {
+    DestroyElementsIf(list, [](const TLnk&) { return true; });
     list.Clear();
 }
 

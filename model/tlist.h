@@ -3,6 +3,7 @@
 // list does, and an element detaches itself from its list when destroyed.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -42,7 +43,11 @@ public:
 
     int GetCount() const { return count; }
     int GetCapacity() const { return capacity; }
-    TLnk* GetAt(int index) const;
+    TLnk* GetAt(int index) const {
+        if (index < 0 || index >= count)
+            return nullptr;
+        return items[index < gap ? index : index + capacity - count];
+    }
     int Append(TLnk* element);
     void InsertAt(int index, TLnk* element);
     int RemoveAt(int index);
@@ -51,6 +56,9 @@ public:
     void Reserve(int n);
     void Clear();
     void Sort();
+    // Takes out, in one pass, every element for which `remove` answers true
+    // (it may destroy an element it was given); the others keep their order.
+    void RemoveIf(const std::function<bool(TLnk*)>& remove);
 
     static constexpr int kMaxCapacity = 0x0FFFFFFF;
 
@@ -58,10 +66,15 @@ public:
 
 private:
     bool Grow();
+    void MoveGap(int position);
 
+    // The free slots lie together at position `gap` (the end, unless elements
+    // were inserted or removed since): insertions and removals near one
+    // another move only the elements between them.
     TLnk** items = nullptr;
     int count = 0;
     int capacity = 0;
+    int gap = 0;
 };
 
 // The quicksort the record order was made with: the order of equal elements
@@ -98,6 +111,9 @@ template <class Element> Element* ElementAt(const TList& list, int index) {
 // Destroys every element of a list the caller owns; an element held by another
 // list is only taken out of this one.
 void DestroyElements(TList& list);
+// The same for the elements for which `matches` answers true, in one pass; the
+// others keep their order.
+void DestroyElementsIf(TList& list, const std::function<bool(const TLnk&)>& matches);
 
 // A list element holding one text, ordered without regard to case.
 class StrLnk : public TLnk {

@@ -4,7 +4,6 @@
 #include "model/text_reader.h"
 #include "model/zone.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -27,15 +26,6 @@ std::string WithoutFinalLineEnd(std::string text) {
         text += '\n';
     text.resize(escaped ? end + 1 : end);
     return text;
-}
-
-// A file of many records would otherwise grow the list sixteen slots at a
-// time, copying it each time.
-void MakeRoomForOne(TList& list) {
-    const int capacity = list.GetCapacity();
-    if (list.GetCount() < capacity || capacity < 64 || capacity == TList::kMaxCapacity)
-        return;
-    list.Reserve(static_cast<int>(std::min<long long>(TList::kMaxCapacity, capacity * 2LL)));
 }
 
 // The first words of a record's text after its owner, split at blanks.
@@ -275,7 +265,6 @@ void ZoneFileReader::ReadRecordLine(FileState& file, std::size_t ownerEnd) {
         serverTtls_.Default(static_cast<std::uint32_t>(record->minimum));
         NoteImplicitTtl(position, serverTtls_.defaultTtl);
     }
-    MakeRoomForOne(zone_.records);
     record.release()->Attach(&zone_.records, 1);
 }
 
