@@ -61,8 +61,9 @@ std::int32_t PointerKey(std::string_view ownerName) {
     return static_cast<std::int32_t>(ntohl(inet_addr(text)));
 }
 
-int ApexKey(const CRR& record) {
-    return record.recordType == kTypeA ? record.recordType + 3 : record.recordType;
+// The order of the types at the apex: A with MB, after MX.
+int ApexKey(std::int32_t recordType) {
+    return recordType == kTypeA ? recordType + 3 : recordType;
 }
 
 std::string_view WithoutLeadingDot(std::string_view origin) {
@@ -82,24 +83,41 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 }
 
 // What the record order looks at, taken once per record for a sort: the
-// pointer key, and 16 bytes of the lower-case reversed owner from the first
-// byte in which the owners of the list can differ (zero bytes past its end).
-// Records whose bytes are equal there are compared in full.
+// pointer key, the type, whether the owner is the apex, and 16 bytes of the
+// lower-case reversed owner from the first byte in which the owners of the
+// list can differ (zero bytes past its end) with their number, or kPartial
+// when the owner goes on. Records that these do not tell apart are compared
+// in full.
 struct SortKey {
+    static constexpr std::uint8_t kPartial = 0xFF;
+
     std::uint64_t name[2];
     const CRR* record;
     std::int32_t pointer;
-    bool isPointer;
+    std::int16_t type;
+    std::uint8_t length;
+    bool isApex;
+
+    bool IsPointer() const { return type == kTypePtr; }
 };
 
+int Order(std::int64_t a, std::int64_t b) {
+    return a == b ? 0 : (a < b ? -1 : 1);
+}
+
 int CompareKeys(const SortKey& a, const SortKey& b) {
-    if (a.isPointer && b.isPointer)
-        return a.pointer == b.pointer ? 0 : (a.pointer < b.pointer ? -1 : 1);
+    if (a.IsPointer() && b.IsPointer())
+        return Order(a.pointer, b.pointer);
     for (int i = 0; i < 2; ++i) {
         if (a.name[i] != b.name[i])
             return a.name[i] < b.name[i] ? -1 : 1;
     }
-    return a.record->Compare(a.record, b.record);
+    if (a.length == SortKey::kPartial || a.length != b.length)
+        return a.record->Compare(a.record, b.record);
+    // The same owner.
+    if (a.isApex)
+        return ApexKey(a.type) < ApexKey(b.type) ? -1 : 1;
+    return Order(a.type, b.type);
 }
 
 // The lower-case reversed owner, from character `skip` on.
@@ -136,16 +154,23 @@ std::size_t SharedOwnerBytes(TLnk* const* items, int count) {
 }
 
 SortKey MakeSortKey(const CRR& record, std::size_t skip) {
-    SortKey key{{0, 0}, &record, 0, record.recordType == kTypePtr};
-    if (key.isPointer)
+    const bool typeFits = record.recordType >= 0 && record.recordType <= INT16_MAX;
+    SortKey key{{0, 0}, &record,
+                0,      static_cast<std::int16_t>(typeFits ? record.recordType : -1),
+                0,      EqualNoCase(record.ownerName, WithoutLeadingDot(record.origin))};
+    if (record.recordType == kTypePtr)
         key.pointer = PointerKey(record.ownerName);
     OwnerBytes bytes(record, skip);
     for (std::uint64_t& part : key.name) {
         for (int i = 0; i < 8; ++i) {
             const int c = bytes.Next();
+            key.length = static_cast<std::uint8_t>(key.length + (c < 0 ? 0 : 1));
             part = (part << 8) | static_cast<std::uint64_t>(c < 0 ? 0 : c);
         }
     }
+    // A type out of the key's range is compared in full.
+    if (bytes.Next() >= 0 || !typeFits)
+        key.length = SortKey::kPartial;
     return key;
 }
 
@@ -179,9 +204,9 @@ std::string ReverseLabels(std::string_view name) {
     return reversed;
 }
 
-int CompareReversedNames(std::string_view a, std::string_view b) {
-    ReversedNameCursor x(a);
-    ReversedNameCursor y(b);
+namespace {
+
+int CompareReversedFrom(ReversedNameCursor x, ReversedNameCursor y) {
     for (;;) {
         const int cx = x.Next();
         const int cy = y.Next();
@@ -195,6 +220,29 @@ int CompareReversedNames(std::string_view a, std::string_view b) {
         if (lx != ly)
             return lx < ly ? -1 : 1;
     }
+}
+
+} // namespace
+
+int CompareReversedNames(std::string_view a, std::string_view b) {
+    // The last labels that the two names share come first in both reversed
+    // forms, followed by the same dot: only what lies before them decides.
+    std::size_t i = a.size();
+    std::size_t j = b.size();
+    std::size_t cutA = a.size();
+    std::size_t cutB = b.size();
+    while (i > 0 && j > 0 && LowerAscii(a[i - 1]) == LowerAscii(b[j - 1])) {
+        --i;
+        --j;
+        if (a[i] == '.') {
+            cutA = i;
+            cutB = j;
+        }
+    }
+    if (i == 0 && j == 0)
+        return 0;
+    return CompareReversedFrom(ReversedNameCursor(a.substr(0, cutA)),
+                               ReversedNameCursor(b.substr(0, cutB)));
 }
 
 void CRR::QualifyOwner() {
@@ -237,8 +285,8 @@ int CRR::Compare(const TLnk* first, const TLnk* second) const {
     if (names != 0)
         return names;
     if (EqualNoCase(a.ownerName, WithoutLeadingDot(a.origin))) {
-        const int keyA = ApexKey(a);
-        const int keyB = ApexKey(b);
+        const int keyA = ApexKey(a.recordType);
+        const int keyB = ApexKey(b.recordType);
         return keyA < keyB ? -1 : 1;
     }
     if (a.recordType == b.recordType)

@@ -82,6 +82,31 @@ TEST_P(RecordSortTest, LeavesTheOrderOfTheSameStepsWithTheRecordOrder) {
     }
 }
 
+int Sign(int value) {
+    return value < 0 ? -1 : (value > 0 ? 1 : 0);
+}
+
+// Names from letters of both cases, dots (empty labels too) and the bytes on
+// either side of the dot, against the definition: the reversed texts compared.
+TEST(CompareReversedNames, AnswersAsTheReversedTextsCompare) {
+    std::mt19937 random(5);
+    const std::string alphabet = "aAb.-/!";
+    const auto name = [&] {
+        std::string text;
+        for (unsigned n = random() % 8; n > 0; --n)
+            text += alphabet[random() % alphabet.size()];
+        return text;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const std::string suffix = random() % 2 ? ".example.com" : "";
+        const std::string a = name() + suffix;
+        const std::string b = name() + suffix;
+        ASSERT_EQ(Sign(CompareReversedNames(a, b)),
+                  Sign(CompareNoCase(ReverseLabels(a), ReverseLabels(b))))
+            << a << " / " << b;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Owners, RecordSortTest,
     ::testing::Values(
