@@ -124,11 +124,44 @@ bool TextReader::ReadEscape() {
     return Append(static_cast<char>(value));
 }
 
+namespace {
+
+// A byte that a word takes as it is, wherever it stands.
+bool IsPlainWordByte(char c) {
+    return !IsBlank(static_cast<unsigned char>(c)) && c != '\n' && c != ';' && c != '"' &&
+           c != '\\';
+}
+
+} // namespace
+
+// Takes the plain bytes that follow, as far as the block holds them, into the
+// word at once. Answers true when the word is full: the byte that did not fit
+// is lost, as a byte read alone would be.
+bool TextReader::TakePlainRun() {
+    if (pending_ != kNone)
+        return false;
+    const char* run = next_;
+    while (run < end_ && IsPlainWordByte(*run))
+        ++run;
+    const std::size_t length = static_cast<std::size_t>(run - next_);
+    const std::size_t room = kWordLimit - token.size();
+    const bool full = length > room;
+    token.append(next_, full ? room : length);
+    const std::size_t taken = full ? room + 1 : length;
+    if (capturing_)
+        captured_.append(next_, taken);
+    next_ += taken;
+    damaged = damaged || full;
+    return full;
+}
+
 bool TextReader::ReadWord() {
     token.clear();
     tokenHasEscapedDot = false;
     bool quotedPart = false;
     for (;;) {
+        if (TakePlainRun())
+            return true;
         int c = Get();
         if (c == kEnd)
             return !token.empty() || quotedPart;

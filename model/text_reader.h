@@ -89,6 +89,7 @@ private:
         return '\n';
     }
     bool Refill();
+    bool TakePlainRun();
     bool Append(char c);
     bool ReadEscape();
 
