@@ -186,7 +186,12 @@ std::string MakeAbsolute(const std::string& name, const std::string& origin) {
         return name.substr(0, name.size() - 1);
     if (base.empty())
         return name;
-    return name + "." + std::string(base);
+    std::string absolute;
+    absolute.reserve(name.size() + 1 + base.size());
+    absolute += name;
+    absolute += '.';
+    absolute += base;
+    return absolute;
 }
 
 bool HasEmptyLabel(std::string_view name) {

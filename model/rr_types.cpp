@@ -43,8 +43,18 @@ const RecordClassInfo kRecordClasses[kRecordClassCount] = {
     {"hs", "HS"},
 };
 
-bool SameKeyword(std::string_view text, const char* keyword) {
-    return !text.empty() && CompareNoCase(std::string(text), keyword) == 0;
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameKeyword(std::string_view text, std::string_view keyword) {
+    if (text.empty() || text.size() != keyword.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (LowerAscii(text[i]) != LowerAscii(keyword[i]))
+            return false;
+    }
+    return true;
 }
 
 std::vector<std::string> WithNotSpecified(std::initializer_list<const char*> names) {

@@ -126,10 +126,19 @@ bool TextReader::ReadEscape() {
 
 namespace {
 
-// A byte that a word takes as it is, wherever it stands.
+// The bytes that a word takes as they are, wherever they stand.
+struct PlainWordBytes {
+    constexpr PlainWordBytes() : plain() {
+        for (int c = 0; c < 256; ++c)
+            plain[c] = !IsBlank(c) && c != '\n' && c != ';' && c != '"' && c != '\\';
+    }
+    bool plain[256];
+};
+
+constexpr PlainWordBytes kPlainWordBytes;
+
 bool IsPlainWordByte(char c) {
-    return !IsBlank(static_cast<unsigned char>(c)) && c != '\n' && c != ';' && c != '"' &&
-           c != '\\';
+    return kPlainWordBytes.plain[static_cast<unsigned char>(c)];
 }
 
 } // namespace
@@ -153,6 +162,18 @@ bool TextReader::TakePlainRun() {
     next_ += taken;
     damaged = damaged || full;
     return full;
+}
+
+// Skips the spaces and tabs that follow, as far as the block holds them.
+void TextReader::SkipSpacesAndTabs() {
+    if (pending_ != kNone)
+        return;
+    const char* run = next_;
+    while (run < end_ && (*run == ' ' || *run == '\t'))
+        ++run;
+    if (capturing_)
+        captured_.append(next_, run);
+    next_ = run;
 }
 
 bool TextReader::ReadWord() {
@@ -180,8 +201,9 @@ bool TextReader::ReadWord() {
             return false;
         }
         if (IsBlank(c)) {
-            while (IsBlank(c = Get())) {
-            }
+            do {
+                SkipSpacesAndTabs();
+            } while (IsBlank(c = Get()));
             PutBack(c);
             if (!token.empty() || quotedPart)
                 return true;

@@ -90,6 +90,7 @@ private:
     }
     bool Refill();
     bool TakePlainRun();
+    void SkipSpacesAndTabs();
     bool Append(char c);
     bool ReadEscape();
 
@@ -104,7 +105,7 @@ private:
 };
 
 // Space, tab, vertical tab, form feed or carriage return.
-inline bool IsBlank(int c) {
+constexpr bool IsBlank(int c) {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
 }
 // Whether `text` ends in a backslash that escapes whatever follows it (one

@@ -134,6 +134,7 @@ private:
         int startLine = 1; // where the line being read began
     };
 
+    void ReadOwnerAndRecord(FileState& file);
     void ReadRecordLine(FileState& file, std::size_t ownerEnd);
     void ReadDirective(FileState& file, int depth);
     void Reject(FileState& file, const std::string& reason);
@@ -145,6 +146,7 @@ private:
     SharedText recordOrigin_;
     ServerTtls serverTtls_;
     std::vector<ImplicitTtlRun> implicitTtls_;
+    std::string ownerBuffer_;
     bool soaRead_ = false; // in any file of this load
 };
 
@@ -183,29 +185,39 @@ int ZoneFileReader::ReadFile(const std::string& path, const std::string& origin,
             ReadDirective(file, depth);
         } else {
             reader->PutBack(c);
-            if (!reader->ReadWord()) {
-                Reject(file, "bad owner");
-                continue;
-            }
-            std::string owner = reader->token;
-            if (!owner.empty() && owner.back() == '.')
-                owner.pop_back();
-            else if (!reader->origin.empty())
-                owner += "." + reader->origin;
-            std::string ownerText;
-            if (reader->tokenHasEscapedDot || HasEmptyLabel(owner)) {
-                ownerText = WrittenOwner(reader->captured());
-                if (!IsPlainWord(ownerText)) {
-                    Reject(file, "bad owner");
-                    continue;
-                }
-            }
-            file.owner = owner;
-            file.ownerText = ownerText;
-            ReadRecordLine(file, reader->captured().size());
+            ReadOwnerAndRecord(file);
         }
     }
     return file.rejected;
+}
+
+void ZoneFileReader::ReadOwnerAndRecord(FileState& file) {
+    TextReader& reader = file.reader;
+    if (!reader.ReadWord()) {
+        Reject(file, "bad owner");
+        return;
+    }
+    // Built apart, so that a rejected owner leaves the current one; the
+    // buffer is kept from line to line.
+    std::string& owner = ownerBuffer_;
+    owner = reader.token;
+    if (!owner.empty() && owner.back() == '.') {
+        owner.pop_back();
+    } else if (!reader.origin.empty()) {
+        owner += '.';
+        owner += reader.origin;
+    }
+    std::string ownerText;
+    if (reader.tokenHasEscapedDot || HasEmptyLabel(owner)) {
+        ownerText = WrittenOwner(reader.captured());
+        if (!IsPlainWord(ownerText)) {
+            Reject(file, "bad owner");
+            return;
+        }
+    }
+    file.owner.swap(owner);
+    file.ownerText = ownerText;
+    ReadRecordLine(file, reader.captured().size());
 }
 
 void ZoneFileReader::ReadRecordLine(FileState& file, std::size_t ownerEnd) {
