@@ -120,57 +120,52 @@ int CompareKeys(const SortKey& a, const SortKey& b) {
     return Order(a.type, b.type);
 }
 
-// The lower-case reversed owner, from character `skip` on.
-class OwnerBytes {
-public:
-    OwnerBytes(const CRR& record, std::size_t skip) : cursor_(record.ownerName) {
-        for (std::size_t i = 0; i < skip; ++i)
-            Next();
+// The lower-case form of ReverseLabels(name), written into `out`.
+void ReversedLowerCase(std::string_view name, std::string& out) {
+    out.clear();
+    std::size_t end = name.size();
+    for (;;) {
+        const std::size_t dot = end == 0 ? std::string_view::npos : name.rfind('.', end - 1);
+        const std::size_t start = dot == std::string_view::npos ? 0 : dot + 1;
+        for (std::size_t i = start; i < end; ++i)
+            out += LowerAscii(name[i]);
+        if (dot == std::string_view::npos)
+            return;
+        out += '.';
+        end = dot;
     }
-    int Next() {
-        const int c = cursor_.Next();
-        return c < 0 ? c : static_cast<unsigned char>(LowerAscii(static_cast<char>(c)));
-    }
-
-private:
-    ReversedNameCursor cursor_;
-};
+}
 
 // How many leading bytes the lower-case reversed owners of all records share.
-std::size_t SharedOwnerBytes(TLnk* const* items, int count) {
+std::size_t SharedOwnerBytes(TLnk* const* items, int count, std::string& scratch) {
     std::string first;
-    OwnerBytes bytes(*static_cast<const CRR*>(items[0]), 0);
-    for (int c = bytes.Next(); c >= 0; c = bytes.Next())
-        first += static_cast<char>(c);
+    ReversedLowerCase(static_cast<const CRR*>(items[0])->ownerName, first);
     std::size_t shared = first.size();
     for (int i = 1; i < count && shared > 0; ++i) {
-        OwnerBytes other(*static_cast<const CRR*>(items[i]), 0);
+        ReversedLowerCase(static_cast<const CRR*>(items[i])->ownerName, scratch);
         std::size_t same = 0;
-        while (same < shared && other.Next() == static_cast<unsigned char>(first[same]))
+        while (same < shared && same < scratch.size() && scratch[same] == first[same])
             ++same;
         shared = same;
     }
     return shared;
 }
 
-SortKey MakeSortKey(const CRR& record, std::size_t skip) {
+SortKey MakeSortKey(const CRR& record, std::size_t skip, std::string& scratch) {
     const bool typeFits = record.recordType >= 0 && record.recordType <= INT16_MAX;
     SortKey key{{0, 0}, &record,
                 0,      static_cast<std::int16_t>(typeFits ? record.recordType : -1),
                 0,      EqualNoCase(record.ownerName, WithoutLeadingDot(record.origin))};
     if (record.recordType == kTypePtr)
         key.pointer = PointerKey(record.ownerName);
-    OwnerBytes bytes(record, skip);
-    for (std::uint64_t& part : key.name) {
-        for (int i = 0; i < 8; ++i) {
-            const int c = bytes.Next();
-            key.length = static_cast<std::uint8_t>(key.length + (c < 0 ? 0 : 1));
-            part = (part << 8) | static_cast<std::uint64_t>(c < 0 ? 0 : c);
-        }
+    ReversedLowerCase(record.ownerName, scratch);
+    const std::size_t length = scratch.size() - skip;
+    for (std::size_t i = 0; i < 16; ++i) {
+        const auto c = static_cast<unsigned char>(i < length ? scratch[skip + i] : 0);
+        key.name[i / 8] = (key.name[i / 8] << 8) | c;
     }
     // A type out of the key's range is compared in full.
-    if (bytes.Next() >= 0 || !typeFits)
-        key.length = SortKey::kPartial;
+    key.length = length > 16 || !typeFits ? SortKey::kPartial : static_cast<std::uint8_t>(length);
     return key;
 }
 
@@ -300,11 +295,12 @@ int CRR::Compare(const TLnk* first, const TLnk* second) const {
 }
 
 void CRR::SortElements(TLnk** items, int count) const {
-    const std::size_t skip = SharedOwnerBytes(items, count);
+    std::string scratch;
+    const std::size_t skip = SharedOwnerBytes(items, count, scratch);
     std::vector<SortKey> keys;
     keys.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
-        keys.push_back(MakeSortKey(*static_cast<const CRR*>(items[i]), skip));
+        keys.push_back(MakeSortKey(*static_cast<const CRR*>(items[i]), skip, scratch));
     QuickSort(keys.data(), 0, count - 1, CompareKeys);
     for (int i = 0; i < count; ++i)
         items[i] = const_cast<CRR*>(keys[static_cast<std::size_t>(i)].record);
