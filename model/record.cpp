@@ -122,17 +122,19 @@ int CompareKeys(const SortKey& a, const SortKey& b) {
 
 // The lower-case form of ReverseLabels(name), written into `out`.
 void ReversedLowerCase(std::string_view name, std::string& out) {
-    out.clear();
+    out.resize(name.size());
+    char* next = out.data();
     std::size_t end = name.size();
     for (;;) {
-        const std::size_t dot = end == 0 ? std::string_view::npos : name.rfind('.', end - 1);
-        const std::size_t start = dot == std::string_view::npos ? 0 : dot + 1;
+        std::size_t start = end;
+        while (start > 0 && name[start - 1] != '.')
+            --start;
         for (std::size_t i = start; i < end; ++i)
-            out += LowerAscii(name[i]);
-        if (dot == std::string_view::npos)
+            *next++ = LowerAscii(name[i]);
+        if (start == 0)
             return;
-        out += '.';
-        end = dot;
+        *next++ = '.';
+        end = start - 1;
     }
 }
 
