@@ -171,6 +171,33 @@ SortKey MakeSortKey(const CRR& record, std::size_t skip, std::string& scratch) {
     return key;
 }
 
+// The owner is the zone's name or a name below it, letter case ignored.
+bool InZone(const CRR& record, const std::string& origin) {
+    if (record.origin != origin)
+        return false;
+    const std::string_view base = WithoutLeadingDot(origin);
+    const std::string_view owner = record.ownerName;
+    if (base.empty() || EqualNoCase(owner, base))
+        return true;
+    return owner.size() > base.size() && owner[owner.size() - base.size() - 1] == '.' &&
+           EqualNoCase(owner.substr(owner.size() - base.size()), base);
+}
+
+// The keys of all records with the first `skip` bytes of their reversed
+// owners left out; false when `origin` is given and an owner lies outside it.
+bool MakeSortKeys(TLnk* const* items, int count, std::size_t skip, const std::string* origin,
+                  std::string& scratch, std::vector<SortKey>& keys) {
+    keys.clear();
+    keys.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const CRR& record = *static_cast<const CRR*>(items[i]);
+        if (origin != nullptr && !InZone(record, *origin))
+            return false;
+        keys.push_back(MakeSortKey(record, skip, scratch));
+    }
+    return true;
+}
+
 } // namespace
 
 std::string MakeAbsolute(const std::string& name, const std::string& origin) {
@@ -298,11 +325,12 @@ int CRR::Compare(const TLnk* first, const TLnk* second) const {
 
 void CRR::SortElements(TLnk** items, int count) const {
     std::string scratch;
-    const std::size_t skip = SharedOwnerBytes(items, count, scratch);
     std::vector<SortKey> keys;
-    keys.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        keys.push_back(MakeSortKey(*static_cast<const CRR*>(items[i]), skip, scratch));
+    // The owners of a zone's records all begin, reversed, with the zone's name:
+    // the keys start after it, unless an owner lies outside it.
+    const std::string& origin = static_cast<const CRR*>(items[0])->origin;
+    if (!MakeSortKeys(items, count, WithoutLeadingDot(origin).size(), &origin, scratch, keys))
+        MakeSortKeys(items, count, SharedOwnerBytes(items, count, scratch), nullptr, scratch, keys);
     QuickSort(keys.data(), 0, count - 1, CompareKeys);
     for (int i = 0; i < count; ++i)
         items[i] = const_cast<CRR*>(keys[static_cast<std::size_t>(i)].record);

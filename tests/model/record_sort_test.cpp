@@ -16,6 +16,7 @@ struct Case {
     const char* name;
     const char* origin;
     std::vector<const char*> labels;
+    bool foreignOwners = true; // pointers named outside the zone
 };
 
 class RecordSortTest : public ::testing::TestWithParam<Case> {
@@ -43,7 +44,7 @@ protected:
             record->recordType = kTypePtr;
             record->ownerName = std::to_string(random() % 4) + "." + std::to_string(random() % 3) +
                                 "." + std::to_string(random() % 2 ? 10 : 192) + ".in-addr.arpa";
-            if (roll == 0)
+            if (roll == 0 || !c.foreignOwners)
                 record->ownerName = RandomOwner(c);
         } else {
             const int types[] = {kTypeSoa, kTypeA, kTypeNs, kTypeMx, kTypeCname, kTypeHinfo};
@@ -116,6 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
              "example.com",
              {"host-number-0000000001", "host-number-0000000002", "HOST-NUMBER-0000000001",
               "host-number-00000000010", "host-number"}},
+        Case{"OwnersInTheZone", "Example.com", {"a", "b", "A", "ab", "a-b", "a!", "www"}, false},
         Case{"RootZone", "", {"com", "net", "Example", "a.b"}},
         Case{"ReverseZone", "168.192.in-addr.arpa", {"1", "2", "10", "255", "0"}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
