@@ -5,12 +5,13 @@
 
 namespace {
 
-// A name in record data, absolute with one final dot.
-std::string NameText(const std::string& name) {
-    if (name.empty())
-        return ".";
-    const std::string escaped = EscapeName(name);
-    return escaped.back() == '.' ? escaped : escaped + ".";
+// A name in record data, absolute with one final dot, and its tab.
+void AppendNameField(std::string& out, const std::string& name) {
+    if (!name.empty())
+        AppendEscapedName(out, name);
+    if (name.empty() || out.back() != '.')
+        out += '.';
+    out += '\t';
 }
 
 // A text written bare where it reads back as itself, else quoted.
@@ -56,82 +57,82 @@ int CRR::Write(std::string& out, std::string& previousOwner, std::uint32_t loade
     if (recordType == kTypeSa)
         return 0;
     const std::string owner = OwnerText(*this);
-    std::string line = CompareNoCase(ownerName, previousOwner) == 0 ? std::string() : owner;
+    if (CompareNoCase(ownerName, previousOwner) != 0)
+        out += owner;
     previousOwner = ownerName;
-    line += owner.size() < 8 ? "\t\t" : "\t";
+    out += owner.size() < 8 ? "\t\t" : "\t";
 
     const bool defaultApplies = ttl == 0 || ttl == defaultTtl;
     if (!defaultApplies)
-        line += std::to_string(ttl);
+        out += std::to_string(ttl);
     else if (explicitTtls && (ttl != 0 || defaultTtl != 0))
-        line += std::to_string(ttl != 0 ? ttl : defaultTtl);
+        out += std::to_string(ttl != 0 ? ttl : defaultTtl);
 
-    line += '\t';
-    AppendField(line, GetClassName());
+    out += '\t';
+    AppendField(out, GetClassName());
     if (recordType == kTypeNsapPtr)
         recordType = kTypePtr;
-    AppendField(line, GetTypeName());
+    AppendField(out, GetTypeName());
 
     const std::string addressText = address ? DottedForm(address->GetValue()) : std::string();
     switch (FindRecordType(recordType)->format) {
     case RecordFormat::Soa:
-        AppendField(line, NameText(data1));
-        AppendField(line, NameText(data2));
-        line += "(\n" + SerialLine(*this, loadedSerial);
-        line += "\t\t\t\t" + std::to_string(refresh) + "\t\t; Refresh\n";
-        line += "\t\t\t\t" + std::to_string(retry) + "\t\t; Retry\n";
-        line += "\t\t\t\t" + std::to_string(expire) + "\t\t; Expire\n";
-        line += "\t\t\t\t" + std::to_string(minimum) + " )\t\t; Minimum\n";
+        AppendNameField(out, data1);
+        AppendNameField(out, data2);
+        out += "(\n" + SerialLine(*this, loadedSerial);
+        out += "\t\t\t\t" + std::to_string(refresh) + "\t\t; Refresh\n";
+        out += "\t\t\t\t" + std::to_string(retry) + "\t\t; Retry\n";
+        out += "\t\t\t\t" + std::to_string(expire) + "\t\t; Expire\n";
+        out += "\t\t\t\t" + std::to_string(minimum) + " )\t\t; Minimum\n";
         break;
     case RecordFormat::Address:
-        AppendField(line, addressText);
+        AppendField(out, addressText);
         break;
     case RecordFormat::Name:
-        AppendField(line, NameText(data1));
+        AppendNameField(out, data1);
         break;
     case RecordFormat::NumberName:
-        AppendField(line, std::to_string(preference));
-        AppendField(line, NameText(data1));
+        AppendField(out, std::to_string(preference));
+        AppendNameField(out, data1);
         break;
     case RecordFormat::NumberTwoNames:
-        AppendField(line, std::to_string(preference));
-        AppendField(line, NameText(data1));
-        AppendField(line, NameText(data2));
+        AppendField(out, std::to_string(preference));
+        AppendNameField(out, data1);
+        AppendNameField(out, data2);
         break;
     case RecordFormat::TwoNames:
-        AppendField(line, NameText(data1));
-        AppendField(line, NameText(data2));
+        AppendNameField(out, data1);
+        AppendNameField(out, data2);
         break;
     case RecordFormat::TwoTexts:
         if (recordType == kTypeHinfo) {
-            AppendField(line, QuoteText(data1));
-            AppendField(line, QuoteText(data2));
+            AppendField(out, QuoteText(data1));
+            AppendField(out, QuoteText(data2));
         } else {
-            AppendField(line, WordText(data1));
-            AppendField(line, data2.empty() ? std::string() : WordText(data2));
+            AppendField(out, WordText(data1));
+            AppendField(out, data2.empty() ? std::string() : WordText(data2));
         }
         break;
     case RecordFormat::QuotedText:
-        AppendField(line, QuoteText(data1));
+        AppendField(out, QuoteText(data1));
         break;
     case RecordFormat::Text:
-        AppendField(line, WordText(data1));
+        AppendField(out, WordText(data1));
         break;
     case RecordFormat::Wks:
-        AppendField(line, addressText);
-        AppendField(line, data1);
-        AppendField(line, data2);
+        AppendField(out, addressText);
+        AppendField(out, data1);
+        AppendField(out, data2);
         break;
     case RecordFormat::Number:
-        AppendField(line, std::to_string(preference));
+        AppendField(out, std::to_string(preference));
         break;
     case RecordFormat::RestOfLine:
-        AppendField(line, data1);
+        AppendField(out, data1);
         break;
     case RecordFormat::None:
         break;
     }
-    out += line;
     out += '\n';
     return 0;
 }

@@ -98,6 +98,11 @@ std::optional<std::uint32_t> StrictTtl(std::string_view word) {
 std::string EscapeName(std::string_view name) {
     std::string out;
     out.reserve(name.size());
+    AppendEscapedName(out, name);
+    return out;
+}
+
+void AppendEscapedName(std::string& out, std::string_view name) {
     for (char c : name) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte == ' ' || IsWordBreaking(c)) {
@@ -109,7 +114,6 @@ std::string EscapeName(std::string_view name) {
             out += c;
         }
     }
-    return out;
 }
 
 std::string EscapeOwnerName(std::string_view name) {

@@ -23,6 +23,8 @@ std::optional<std::uint32_t> StrictTtl(std::string_view word);
 // A name as written: blanks, ";", quotes, parentheses and backslashes escaped by
 // a backslash, bytes that are not printable as \DDD.
 std::string EscapeName(std::string_view name);
+// The same, appended to `out`.
+void AppendEscapedName(std::string& out, std::string_view name);
 
 // A name at the start of a line: as EscapeName, and a first "$" (a directive)
 // or "@" (the origin) escaped as well.
