@@ -103,7 +103,13 @@ std::string EscapeName(std::string_view name) {
 }
 
 void AppendEscapedName(std::string& out, std::string_view name) {
-    for (char c : name) {
+    // Most names need no escape: their bytes go over at once.
+    std::size_t plain = 0;
+    while (plain < name.size() && IsPrintable(static_cast<unsigned char>(name[plain])) &&
+           !IsWordBreaking(name[plain]))
+        ++plain;
+    out.append(name.data(), plain);
+    for (char c : name.substr(plain)) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte == ' ' || IsWordBreaking(c)) {
             out += '\\';
