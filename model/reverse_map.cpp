@@ -23,6 +23,18 @@ int LabelsToDrop(std::uint32_t hostOrder, int reverseClassC) {
     return 3;
 }
 
+// The first `count` octets of an address, last first, under in-addr.arpa:
+// 4 of 192.168.1.5 give 5.1.168.192.in-addr.arpa, 3 give 1.168.192.in-addr.arpa.
+std::string ReversedOctets(std::uint32_t networkOrderValue, int count) {
+    const std::uint32_t hostOrder = ntohl(networkOrderValue);
+    std::string name;
+    for (int octet = count - 1; octet >= 0; --octet) {
+        name += std::to_string((hostOrder >> (24 - 8 * octet)) & 0xFFu);
+        name += '.';
+    }
+    return name + kInAddrArpa;
+}
+
 CRR* NewRecord(const CZone& zone, int type, const std::string& owner) {
     auto record = std::make_unique<CRR>();
     record->origin = zone.domain;
@@ -44,14 +56,12 @@ bool IsLoopbackZoneName(const std::string& name) {
 }
 
 std::string PointerName(std::uint32_t networkOrderValue) {
-    return ReverseLabels(DottedForm(networkOrderValue)) + "." + kInAddrArpa;
+    return ReversedOctets(networkOrderValue, 4);
 }
 
 std::string ReverseZoneName(std::uint32_t networkOrderValue, int reverseClassC) {
-    std::string name = PointerName(networkOrderValue);
-    for (int i = LabelsToDrop(ntohl(networkOrderValue), reverseClassC); i > 0; --i)
-        name.erase(0, name.find('.') + 1);
-    return name;
+    return ReversedOctets(networkOrderValue,
+                          4 - LabelsToDrop(ntohl(networkOrderValue), reverseClassC));
 }
 
 void AddApexRecords(CZone& zone, const std::string& hostName, const std::string& mailbox) {
