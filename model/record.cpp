@@ -1,5 +1,7 @@
 #include "model/record.h"
 
+#include "model/text_reader.h"
+
 #include <arpa/inet.h>
 #include <cstring>
 #include <vector>
@@ -222,6 +224,10 @@ bool HasEmptyLabel(std::string_view name) {
     if (name.empty())
         return false;
     return name.front() == '.' || name.back() == '.' || name.find("..") != std::string_view::npos;
+}
+
+bool LongerThanAWord(std::string_view name) {
+    return name.size() + 1 > TextReader::kWordLimit;
 }
 
 std::string ReverseLabels(std::string_view name) {

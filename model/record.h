@@ -63,6 +63,9 @@ std::string MakeAbsolute(const std::string& name, const std::string& origin);
 // Whether an absolute name has an empty label ("a..b", a leading or final
 // dot): no name of a zone can, and such a name would not read back as itself.
 bool HasEmptyLabel(std::string_view name);
+// Whether the absolute name, written with its final dot, is longer than the
+// reader takes as one word: it would not read back whole.
+bool LongerThanAWord(std::string_view name);
 
 // host.example.com gives com.example.host.
 std::string ReverseLabels(std::string_view name);

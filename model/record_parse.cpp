@@ -102,6 +102,10 @@ private:
             Reject("empty label in a name");
             return false;
         }
+        if (LongerThanAWord(field)) {
+            Reject("name longer than a word");
+            return false;
+        }
         return true;
     }
 

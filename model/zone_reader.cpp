@@ -207,6 +207,10 @@ void ZoneFileReader::ReadOwnerAndRecord(FileState& file) {
         owner += '.';
         owner += reader.origin;
     }
+    if (LongerThanAWord(owner)) {
+        Reject(file, "owner longer than a word");
+        return;
+    }
     std::string ownerText;
     if (reader.tokenHasEscapedDot || HasEmptyLabel(owner)) {
         ownerText = WrittenOwner(reader.captured());
@@ -292,7 +296,7 @@ void ZoneFileReader::ReadDirective(FileState& file, int depth) {
             return;
         }
         const std::string origin = MakeAbsolute(reader.token, reader.origin);
-        if (reader.tokenHasEscapedDot || HasEmptyLabel(origin)) {
+        if (reader.tokenHasEscapedDot || HasEmptyLabel(origin) || LongerThanAWord(origin)) {
             Reject(file, "$ORIGIN that no name can have");
             return;
         }
@@ -317,7 +321,8 @@ void ZoneFileReader::ReadDirective(FileState& file, int depth) {
     bool badOrigin = false;
     if (reader.ReadWord()) {
         includeOrigin = MakeAbsolute(reader.token, reader.origin);
-        badOrigin = reader.tokenHasEscapedDot || HasEmptyLabel(includeOrigin);
+        badOrigin = reader.tokenHasEscapedDot || HasEmptyLabel(includeOrigin) ||
+                    LongerThanAWord(includeOrigin);
         reader.SkipLine();
     }
     const bool tooDeep = depth + 1 >= kIncludeDepthLimit;

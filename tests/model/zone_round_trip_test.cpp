@@ -203,6 +203,25 @@ TEST_F(ZoneRoundTripTest, AnOwnerLabelAtSignIsNotTheOrigin) {
     EXPECT_EQ(AllFields(again), AllFields(zone)) << ReadFile(zone.fileName);
 }
 
+// A name the reader takes whole only before the origin is added would be
+// written longer than a word: its line is rejected, and kept.
+TEST_F(ZoneRoundTripTest, NamesLongerThanAWordAreKept) {
+    const std::string a(300, 'a');
+    const std::string b(300, 'b');
+    testing_support::WriteFile(zone.fileName, "$ORIGIN " + a + "\n" + b + " IN A 10.0.0.1\n" +
+                                                  "c IN CNAME " + b + "\n$ORIGIN " + b +
+                                                  "\nok IN A 10.0.0.2\n");
+    EXPECT_EQ(zone.LoadFile(zone.fileName, zone.domain, "", 1), 3);
+    ASSERT_EQ(zone.Save(), 0);
+    CZone again;
+    again.domain = zone.domain;
+    EXPECT_EQ(again.LoadFile(zone.fileName, again.domain, "", 1), 3);
+    EXPECT_EQ(AllFields(again), AllFields(zone));
+    ASSERT_EQ(again.keptLines.size(), zone.keptLines.size());
+    for (std::size_t i = 0; i < zone.keptLines.size(); ++i)
+        EXPECT_EQ(again.keptLines[i].text, zone.keptLines[i].text);
+}
+
 // A kept line ending in a backslash, which escapes the line end after it, is
 // written so that the next kept line stays a line of its own: the written file
 // reads back to the same kept lines and writes the same text again.
