@@ -41,8 +41,9 @@ private:
     std::shared_ptr<const std::string> text_;
 };
 
+// Compared as views: clang would take a.str() == b for this very operator.
 inline bool operator==(const SharedText& a, std::string_view b) {
-    return a.str() == b;
+    return std::string_view(a.str()) == b;
 }
 inline bool operator==(const SharedText& a, const std::string& b) {
     return a.str() == b;
