@@ -337,7 +337,8 @@ void CRR::SortElements(TLnk** items, int count) const {
     const std::string& origin = static_cast<const CRR*>(items[0])->origin;
     if (!MakeSortKeys(items, count, WithoutLeadingDot(origin).size(), &origin, scratch, keys))
         MakeSortKeys(items, count, SharedOwnerBytes(items, count, scratch), nullptr, scratch, keys);
-    QuickSort(keys.data(), 0, count - 1, CompareKeys);
+    QuickSort(keys.data(), 0, count - 1,
+              [](const SortKey& a, const SortKey& b) { return CompareKeys(a, b); });
     for (int i = 0; i < count; ++i)
         items[i] = const_cast<CRR*>(keys[static_cast<std::size_t>(i)].record);
 }
