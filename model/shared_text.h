@@ -10,9 +10,13 @@
 class SharedText {
 public:
     SharedText() = default;
-    SharedText(std::string_view text) { Assign(text); }
-    SharedText(const std::string& text) { Assign(text); }
-    SharedText(const char* text) { Assign(text); }
+    explicit SharedText(std::string_view text) { Assign(text); }
+    SharedText& operator=(std::string_view text) {
+        Assign(text);
+        return *this;
+    }
+    SharedText& operator=(const std::string& text) { return *this = std::string_view(text); }
+    SharedText& operator=(const char* text) { return *this = std::string_view(text); }
 
     const std::string& str() const { return text_ ? *text_ : Empty(); }
     operator const std::string&() const { return str(); }
