@@ -208,39 +208,33 @@ void TList::Clear() {
     gap = 0;
 }
 
-void TList::RemoveIf(const std::function<bool(TLnk*)>& remove) {
-    MoveGap(count);
-    int kept = 0;
-    for (int i = 0; i < count; ++i) {
-        TLnk* element = items[i];
-        if (!remove(element))
-            items[kept++] = element;
-    }
-    std::fill(items + kept, items + count, nullptr);
-    count = kept;
-    gap = kept;
-}
-
 void TList::Sort() {
     MoveGap(count);
     if (count > 1)
         items[0]->SortElements(items, count);
 }
 
+namespace {
+
+// Takes an element out of `list` for good: destroyed when the list owns it.
+bool DestroyOwned(TList& list, TLnk* element) {
+    if (element->owner == &list) {
+        element->owner = nullptr;
+        delete element;
+    }
+    return true;
+}
+
+} // namespace
+
 void DestroyElementsIf(TList& list, const std::function<bool(const TLnk&)>& matches) {
     list.RemoveIf([&list, &matches](TLnk* element) {
-        if (!matches(*element))
-            return false;
-        if (element->owner == &list) {
-            element->owner = nullptr;
-            delete element;
-        }
-        return true;
+        return matches(*element) && DestroyOwned(list, element);
     });
 }
 
 void DestroyElements(TList& list) {
-    DestroyElementsIf(list, [](const TLnk&) { return true; });
+    list.RemoveIf([&list](TLnk* element) { return DestroyOwned(list, element); });
     list.Clear();
 }
 

@@ -58,7 +58,19 @@ public:
     void Sort();
     // Takes out, in one pass, every element for which `remove` answers true
     // (it may destroy an element it was given); the others keep their order.
-    void RemoveIf(const std::function<bool(TLnk*)>& remove);
+    template <class Remove> void RemoveIf(const Remove& remove) {
+        MoveGap(count);
+        int kept = 0;
+        for (int i = 0; i < count; ++i) {
+            TLnk* element = items[i];
+            if (!remove(element))
+                items[kept++] = element;
+        }
+        for (int i = kept; i < count; ++i)
+            items[i] = nullptr;
+        count = kept;
+        gap = kept;
+    }
 
     static constexpr int kMaxCapacity = 0x0FFFFFFF;
 
