@@ -36,6 +36,7 @@ std::vector<int> Numbers(const TList& list) {
 class LargeListTest : public ::testing::Test {
 protected:
     ~LargeListTest() override { DestroyElements(list); }
+    int destroyed = 0; // outlives the elements, which count into it
     TList list;
 };
 
@@ -101,7 +102,6 @@ TEST_F(LargeListTest, ALargeListGrowsByAQuarter) {
 }
 
 TEST_F(LargeListTest, DestroyElementsIfDestroysOnlyTheMatchesAndKeepsTheOrder) {
-    int destroyed = 0;
     TList other;
     auto* foreign = new Numbered(3, &destroyed);
     for (int i = 0; i < 10; ++i) {
