@@ -16,15 +16,17 @@ bool SameWord(const std::string& word, const char* keyword) {
 
 // The writer ends each kept line: a line end that a backslash escapes is part
 // of the line and stays, and a final backslash gets the line end it escaped,
-// so that the writer's line end is never taken into the line.
+// so that the writer's line end is never taken into the line. An escaped
+// carriage return stays as a line feed: before the writer's line feed it
+// would read as one.
 std::string WithoutFinalLineEnd(std::string text) {
     std::size_t end = text.size();
     while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r'))
         --end;
     const bool escaped = EndsInEscape(std::string_view(text).substr(0, end));
-    if (escaped && end == text.size())
-        text += '\n';
     text.resize(escaped ? end + 1 : end);
+    if (escaped)
+        text.back() = '\n';
     return text;
 }
 

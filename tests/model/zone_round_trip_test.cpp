@@ -271,11 +271,12 @@ TEST_P(KeptLineEndingInAnEscape, StaysApartFromTheNextKeptLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, KeptLineEndingInAnEscape,
-    ::testing::Values(EscapeAtEnd{"EscapedLineEndInQuotes",
-                                  "t IN TXT \"a\\\n\nnext IN A 10.0.0.1\nu IN TXT \"b\n", ""},
-                      EscapeAtEnd{"EscapedLineEndsOfTwoRecords",
-                                  std::string(" \"\\\n\n SOA \0 \\\n\n$", 16), ""},
-                      EscapeAtEnd{"IncludeEndingInABackslash", "u IN TXT \"b\n", "t IN TXT \"a\\"}),
+    ::testing::Values(
+        EscapeAtEnd{"EscapedLineEndInQuotes",
+                    "t IN TXT \"a\\\n\nnext IN A 10.0.0.1\nu IN TXT \"b\n", ""},
+        EscapeAtEnd{"EscapedLineEndsOfTwoRecords", std::string(" \"\\\n\n SOA \0 \\\n\n$", 16), ""},
+        EscapeAtEnd{"EscapedCarriageReturn", "t IN TXT \"a\\\r\r\nu IN TXT \"b\n", ""},
+        EscapeAtEnd{"IncludeEndingInABackslash", "u IN TXT \"b\n", "t IN TXT \"a\\"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
