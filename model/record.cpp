@@ -157,9 +157,10 @@ std::size_t SharedOwnerBytes(TLnk* const* items, int count, std::string& scratch
 
 SortKey MakeSortKey(const CRR& record, std::size_t skip, std::string& scratch) {
     const bool typeFits = record.recordType >= 0 && record.recordType <= INT16_MAX;
-    SortKey key{{0, 0}, &record,
-                0,      static_cast<std::int16_t>(typeFits ? record.recordType : -1),
-                0,      EqualNoCase(record.ownerName, WithoutLeadingDot(record.origin))};
+    SortKey key{};
+    key.record = &record;
+    key.type = static_cast<std::int16_t>(typeFits ? record.recordType : -1);
+    key.isApex = EqualNoCase(record.ownerName, WithoutLeadingDot(record.origin));
     if (record.recordType == kTypePtr)
         key.pointer = PointerKey(record.ownerName);
     ReversedLowerCase(record.ownerName, scratch);
