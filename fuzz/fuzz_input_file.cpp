@@ -1,17 +1,30 @@
 #include "fuzz_input_file.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
 namespace {
 
+std::string g_directory;
+
+// A run that ends leaves no directory behind.
+void RemoveInputDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(g_directory, ignored);
+}
+
 const std::string& InputDirectory() {
-    static const std::string directory = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "corvane-fuzz-XXXXXX").string();
-        return std::string(mkdtemp(pattern.data()));
-    }();
-    return directory;
+    if (g_directory.empty()) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "corvane-fuzz-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr)
+            return g_directory = std::filesystem::temp_directory_path().string();
+        g_directory = pattern;
+        std::atexit(RemoveInputDirectory);
+    }
+    return g_directory;
 }
 
 } // namespace

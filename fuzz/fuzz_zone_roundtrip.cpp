@@ -12,6 +12,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -20,11 +21,21 @@
 
 namespace {
 
+std::string g_zoneDirectory;
+
+// A run that ends leaves no directory behind.
+void RemoveZoneDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(g_zoneDirectory, ignored);
+}
+
 const std::string& ZoneFileName() {
     static const std::string path = [] {
         std::string pattern = "/dev/shm/corvane-fuzz-XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr)
-            pattern = "/tmp";
+            return std::string("/tmp/corvane-fuzz-zone.db");
+        g_zoneDirectory = pattern;
+        std::atexit(RemoveZoneDirectory);
         return pattern + "/zone.db";
     }();
     return path;
