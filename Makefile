@@ -5,8 +5,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 RUNS ?= 3
 FUZZ_SECONDS ?= 300
-# The writer-against-reader target runs on request: make fuzz FUZZ_TARGETS=zone_roundtrip
-FUZZ_TARGETS = zone_reader boot_reader settings_reader dotted_address
+FUZZ_TARGETS = zone_reader boot_reader settings_reader dotted_address zone_roundtrip
 
 .PHONY: all setup configure build test run screenshots clean bench test-sanitize fuzz
 
