@@ -121,6 +121,12 @@ protected:
             .output;
     }
 
+    // Asked again for a while: a loaded machine can let a one-second query go
+    // unanswered, and a reload takes effect a little after rndc returns.
+    bool Answers(const std::string& question, const std::string& answer) const {
+        return Eventually([&] { return Dig(question) == answer; });
+    }
+
     std::string State(const std::string& name) const {
         return root_ + "/system32/config/bind9/" + name;
     }
@@ -167,7 +173,7 @@ TEST_F(Bind9EndToEnd, PanelsDriveARealServer) {
     const auto start = Corvane("service start");
     ASSERT_EQ(start.status, 0) << start.output << ReadFile(State("named.out"));
     EXPECT_EQ(start.output, "SERVICE_RUNNING\n");
-    EXPECT_EQ(Dig("www.example.com A"), "192.168.10.3\n");
+    EXPECT_TRUE(Answers("www.example.com A", "192.168.10.3\n")) << Dig("www.example.com A");
     EXPECT_EQ(fs::status(State("rndc.key")).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
     // The key's secret is in its own file only; the files that use it include it.
@@ -184,10 +190,8 @@ TEST_F(Bind9EndToEnd, PanelsDriveARealServer) {
 
     AddHostAndSave("newhost", "192.168.77.5");
     ASSERT_TRUE(Control(platform::kControlReload));
-    EXPECT_TRUE(Eventually([&] { return Dig("newhost.example.com A") == "192.168.77.5\n"; }))
-        << Dig("newhost.example.com A");
-    EXPECT_TRUE(Eventually([&] { return Dig("-x 192.168.77.5") == "newhost.example.com.\n"; }))
-        << Dig("-x 192.168.77.5");
+    EXPECT_TRUE(Answers("newhost.example.com A", "192.168.77.5\n")) << Dig("newhost.example.com A");
+    EXPECT_TRUE(Answers("-x 192.168.77.5", "newhost.example.com.\n")) << Dig("-x 192.168.77.5");
 
     EXPECT_TRUE(Control(platform::kControlDumpDatabase));
     EXPECT_TRUE(Control(platform::kControlCheckpoint));
@@ -271,7 +275,7 @@ TEST_F(Bind9EndToEnd, RefusedReloadKeepsTheServerAndStopEndsItAnyway) {
     testing_support::WriteFile(boot, good + "primary a..b a.db\n");
     EXPECT_EQ(Corvane("bind9 reload").status, 1);
     EXPECT_EQ(Corvane("bind9 status").status, 0);
-    EXPECT_EQ(Dig("www.example.com A"), "192.168.10.3\n");
+    EXPECT_TRUE(Answers("www.example.com A", "192.168.10.3\n")) << Dig("www.example.com A");
 
     std::ifstream pidFile(State("named.pid"));
     long pid = 0;
@@ -309,7 +313,7 @@ TEST_F(Bind9EndToEnd, RunsAsBindWhereBindCanReadTheRoot) {
     ASSERT_EQ(::stat(("/proc/" + std::to_string(pid)).c_str(), &process), 0);
     EXPECT_EQ(process.st_uid, bind->pw_uid);
     EXPECT_EQ(Corvane("bind9 reload").status, 0);
-    EXPECT_EQ(Dig("www.example.com A"), "192.168.10.3\n");
+    EXPECT_TRUE(Answers("www.example.com A", "192.168.10.3\n")) << Dig("www.example.com A");
     EXPECT_EQ(Corvane("bind9 stop").status, 0);
 }
 
