@@ -75,6 +75,9 @@ public:
     // limit), or a line or the file ended inside quotes.
     bool damaged = false;
 
+    // The file could not be read to its end: an I/O error, not the end.
+    bool ReadFailed() const { return std::ferror(file_) != 0; }
+
 private:
     static constexpr int kNone = kEnd - 1; // no put-back character
     static constexpr std::size_t kBlockSize = 64 * 1024;

@@ -123,6 +123,9 @@ public:
     // Gives every record read the TTL a server gave it, where the zone's
     // default would give another.
     void SettleTtls() const;
+    // Some file of the load stopped at a read error: the records read are
+    // not the whole zone.
+    bool ReadFailed() const { return readFailed_; }
 
 private:
     struct FileState {
@@ -150,6 +153,7 @@ private:
     std::vector<ImplicitTtlRun> implicitTtls_;
     std::string ownerBuffer_;
     bool soaRead_ = false; // in any file of this load
+    bool readFailed_ = false;
 };
 
 int ZoneFileReader::ReadFile(const std::string& path, const std::string& origin,
@@ -190,6 +194,7 @@ int ZoneFileReader::ReadFile(const std::string& path, const std::string& origin,
             ReadOwnerAndRecord(file);
         }
     }
+    readFailed_ = readFailed_ || reader->ReadFailed();
     return file.rejected;
 }
 
@@ -424,7 +429,7 @@ int CZone::LoadFile(const std::string& file, const std::string& origin,
     soaSeen = false;
     ZoneFileReader reader(*this, origin);
     const int rejected = reader.ReadFile(file, origin, defaultOwner, 0);
-    if (rejected < 0)
+    if (rejected < 0 || reader.ReadFailed())
         return -1;
     reader.SettleTtls();
     if (sort)

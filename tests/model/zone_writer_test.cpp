@@ -160,6 +160,19 @@ TEST_F(ZoneWriterTest, FileThatCouldNotBeReadIsNeverReplaced) {
     EXPECT_TRUE(std::filesystem::is_regular_file(zone.fileName));
 }
 
+// A read error is no end of file: what was read before it is not the zone.
+// Reading /proc/self/mem from its start fails with EIO.
+TEST_F(ZoneWriterTest, FileThatStopsAtAReadErrorIsNeverReplaced) {
+    zone.fileName = "/proc/self/mem";
+    zone.kind = kZonePrimary;
+    EXPECT_EQ(zone.Load(), -1);
+    EXPECT_TRUE(zone.unreadable);
+    AddA("host.example.com", "10.0.0.1");
+    EXPECT_EQ(zone.Save(), 1);
+    ASSERT_EQ(recorder.messages().size(), 1u);
+    EXPECT_EQ(recorder.messages()[0].text, "Can't create file \"/proc/self/mem\", error : 13 !");
+}
+
 TEST_F(ZoneWriterTest, AnSoaWithItsOwnTtlMakesEveryTtlExplicit) {
     CRR& soa = Add("example.com", kTypeSoa, "ns.example.com");
     soa.data2 = "hm.example.com";
