@@ -9,6 +9,9 @@
 #include <string>
 
 class CBootReader;
+namespace platform {
+class UndoFileChanges;
+}
 
 class CBootFile {
 public:
@@ -58,6 +61,7 @@ public:
 
 private:
     friend class CBootReader;
-    bool ReplaceBootFile(const std::string& content, const std::string& etcDirectory);
+    bool ReplaceBootFile(const std::string& content, const std::string& etcDirectory,
+                         platform::UndoFileChanges& save);
     int loadDepth_ = 0;
 };

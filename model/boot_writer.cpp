@@ -279,8 +279,10 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 } // namespace
 
 bool CBootFile::Save(int beginner) {
-    // A save that fails part way puts back every file it had written.
-    platform::UndoFileChanges undo;
+    // A save that fails part way puts back every file it had written. Its
+    // files are flushed together and take their names at the end, in the
+    // order written.
+    platform::UndoFileChanges undo(platform::Replacement::Deferred);
     const SaveValues values = WorkOutValues();
     std::string out;
     WriteHeader(out, *this, values);
@@ -311,13 +313,11 @@ bool CBootFile::Save(int beginner) {
     out += "\n; EOF Named.Boot\n";
     // The boot file commits the save: it never names a zone file that was
     // not written. The zone writer has said what failed.
-    if (!zonesWritten || !ReplaceBootFile(out, values.etcDirectory))
-        return false;
-    undo.Keep();
-    return true;
+    return zonesWritten && ReplaceBootFile(out, values.etcDirectory, undo);
 }
 
-bool CBootFile::ReplaceBootFile(const std::string& content, const std::string& etcDirectory) {
+bool CBootFile::ReplaceBootFile(const std::string& content, const std::string& etcDirectory,
+                                platform::UndoFileChanges& save) {
     const std::string target = etcDirectory + "named.boot";
     const bool keepOld = loadIncomplete && platform::FileExists(target);
     const std::string oldCopy = target + ".old";
@@ -340,6 +340,13 @@ bool CBootFile::ReplaceBootFile(const std::string& content, const std::string& e
         else
             ShowError("Can't replace file \"" + target +
                       "\", error : " + std::to_string(written.error) + " !");
+        return false;
+    }
+    // Every file of the save takes its name now, named.boot last.
+    const platform::CommitResult committed = save.Commit();
+    if (!committed.ok) {
+        ShowError("Can't replace file \"" + committed.target +
+                  "\", error : " + std::to_string(committed.error) + " !");
         return false;
     }
     if (keepOld) {

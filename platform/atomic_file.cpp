@@ -2,6 +2,7 @@
 
 #include "platform/file_system.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -93,10 +94,9 @@ bool WriteAll(int fd, std::string_view content) {
     return true;
 }
 
-// Makes the rename itself durable; the target is already the new file, so a
-// failure here cannot be undone and is not reported.
-void SyncDirectoryOf(const std::string& target) {
-    const std::string directory = DirectoryOf(target);
+// Makes renames in `directory` durable; the targets are already the new
+// files, so a failure here cannot be undone and is not reported.
+void SyncDirectory(const std::string& directory) {
     const int fd =
         ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
@@ -137,7 +137,7 @@ WriteResult Failed(int error, bool createFailed = false) {
 
 // Puts the finished temporary file in the target's place: over it, or only
 // where there is none (a link, then the temporary name goes).
-bool Commit(const std::string& temporary, const std::string& target, bool replace) {
+bool TakeName(const std::string& temporary, const std::string& target, bool replace) {
     if (replace) {
         return ::rename(temporary.c_str(), target.c_str()) == 0;
     }
@@ -146,6 +146,26 @@ bool Commit(const std::string& temporary, const std::string& target, bool replac
     }
     ::unlink(temporary.c_str());
     return true;
+}
+
+// Renames a finished temporary file into place, noting in `undo`, if any,
+// what the target held. Answers 0, or the errno with the temporary removed.
+int Replace(UndoFileChanges* undo, const std::string& temporary, const std::string& target,
+            bool replace) {
+    if (undo != nullptr && undo->Noted(target)) {
+        undo = nullptr;
+    }
+    int error = undo != nullptr && !undo->Note(target) ? errno : 0;
+    if (error == 0) {
+        error = Run(FileOperation::Rename, [&] { return TakeName(temporary, target, replace); });
+        if (error != 0 && undo != nullptr) {
+            undo->Forget(target);
+        }
+    }
+    if (error != 0) {
+        ::unlink(temporary.c_str());
+    }
+    return error;
 }
 
 WriteResult Write(const std::string& target, const std::string& tempPath, std::string_view content,
@@ -165,13 +185,16 @@ WriteResult Write(const std::string& target, const std::string& tempPath, std::s
         ::unlink(temporary.c_str());
         return Failed(error);
     };
-    if (::fchmod(fd, ModeFor(target, mode)) != 0) {
+    UndoFileChanges* const undo = t_undo;
+    const bool deferred = undo != nullptr && undo->Defers();
+    if (::fchmod(fd, ModeFor(target, mode)) != 0 || (deferred && !undo->Watch(fd))) {
         return abandon(errno);
     }
     if (!WriteAll(fd, content)) {
         return abandon(errno);
     }
-    if (const int error = Run(FileOperation::Flush, [&] { return ::fsync(fd) == 0; })) {
+    if (const int error =
+            deferred ? 0 : Run(FileOperation::Flush, [&] { return ::fsync(fd) == 0; })) {
         return abandon(error);
     }
     const int closing = fd;
@@ -186,18 +209,14 @@ WriteResult Write(const std::string& target, const std::string& tempPath, std::s
         }
         return abandon(error);
     }
-    UndoFileChanges* const undo = t_undo != nullptr && !t_undo->Noted(target) ? t_undo : nullptr;
-    if (undo != nullptr && !undo->Note(target)) {
-        return abandon(errno);
+    if (deferred) {
+        undo->Defer(temporary, target, replace);
+        return WriteResult{true, 0, false};
     }
-    if (const int error =
-            Run(FileOperation::Rename, [&] { return Commit(temporary, target, replace); })) {
-        if (undo != nullptr) {
-            undo->Forget(target);
-        }
-        return abandon(error);
+    if (const int error = Replace(undo, temporary, target, replace)) {
+        return Failed(error);
     }
-    SyncDirectoryOf(target);
+    SyncDirectory(DirectoryOf(target));
     return WriteResult{true, 0, false};
 }
 
@@ -212,11 +231,13 @@ WriteResult CreateFileAtomically(const std::string& target, std::string_view con
     return Write(target, "", content, FileMode::Public, false);
 }
 
-UndoFileChanges::UndoFileChanges() : outer_(t_undo) {
+UndoFileChanges::UndoFileChanges(Replacement replacement)
+    : outer_(t_undo), replacement_(replacement) {
     t_undo = this;
 }
 
 UndoFileChanges::~UndoFileChanges() {
+    DropPending();
     if (keep_) {
         t_undo = outer_;
         for (Change& change : changes_) {
@@ -236,6 +257,93 @@ UndoFileChanges::~UndoFileChanges() {
         }
     }
     t_undo = outer_;
+}
+
+CommitResult UndoFileChanges::Commit() {
+    const CommitResult result = CommitPending();
+    DropPending();
+    if (result.ok) {
+        Keep();
+    }
+    return result;
+}
+
+CommitResult UndoFileChanges::CommitPending() {
+    if (pending_.empty()) {
+        return {true, 0, {}};
+    }
+    // Every file's data is on disk before any file takes its name: one flush
+    // of each file system costs far less than one per file.
+    for (const auto& fileSystem : fileSystems_) {
+        if (const int error =
+                Run(FileOperation::Flush, [&] { return ::syncfs(fileSystem.second) == 0; })) {
+            return {false, error, pending_.back().target};
+        }
+    }
+    std::vector<std::string> directories;
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        const Pending& file = pending_[i];
+        if (const int error = Replace(this, file.temporary, file.target, file.replace)) {
+            CommitResult failed{false, error, file.target};
+            // These are in place or gone; the rest are still temporaries.
+            pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(i + 1));
+            return failed;
+        }
+        std::string directory = DirectoryOf(file.target);
+        if (std::find(directories.begin(), directories.end(), directory) == directories.end()) {
+            directories.push_back(std::move(directory));
+        }
+    }
+    pending_.clear();
+    for (const std::string& directory : directories) {
+        SyncDirectory(directory);
+    }
+    return {true, 0, {}};
+}
+
+bool UndoFileChanges::Watch(int fd) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        return false;
+    }
+    for (const auto& fileSystem : fileSystems_) {
+        if (fileSystem.first == status.st_dev) {
+            return true;
+        }
+    }
+    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) {
+        return false;
+    }
+    fileSystems_.emplace_back(status.st_dev, copy);
+    return true;
+}
+
+void UndoFileChanges::Defer(const std::string& temporary, const std::string& target, bool replace) {
+    const auto [found, added] = pendingIndex_.try_emplace(target, pending_.size());
+    if (added) {
+        pending_.push_back({temporary, target, replace});
+        return;
+    }
+    Pending& earlier = pending_[found->second];
+    if (earlier.temporary != temporary) {
+        ::unlink(earlier.temporary.c_str());
+    }
+    earlier = {temporary, target, replace};
+}
+
+// The temporary files not committed go, and with them the descriptors kept
+// for flushing.
+void UndoFileChanges::DropPending() {
+    for (const Pending& file : pending_) {
+        ::unlink(file.temporary.c_str());
+    }
+    pending_.clear();
+    pendingIndex_.clear();
+    for (const auto& fileSystem : fileSystems_) {
+        ::close(fileSystem.second);
+    }
+    fileSystems_.clear();
 }
 
 bool UndoFileChanges::Noted(const std::string& target) const {

@@ -8,6 +8,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -32,19 +35,44 @@ WriteResult WriteFileAtomically(const std::string& target, const std::string& te
 // the write fails with EEXIST. Its temporary file has a fresh unique name.
 WriteResult CreateFileAtomically(const std::string& target, std::string_view content);
 
+// How the writes made while an undo lives put their files in place.
+enum class Replacement {
+    Immediate, // each write flushes its file and renames it over the target
+    Deferred,  // each write only writes and closes its file; Commit does the rest
+};
+
+// What a Commit did: on failure, the errno and the target of the step that
+// failed (for the flush, the last file written).
+struct CommitResult {
+    bool ok = false;
+    int error = 0;
+    std::string target;
+};
+
 // While one lives, the writes above on its thread note what each file they
 // replace or create held before. Unless kept, it puts every such file back
 // when it goes (one that was created is removed), so that a save of several
 // files that fails part way leaves each as it was. A kept one passes its
 // notes to the one it lives inside, if any.
+//
+// A deferring one holds every target at its old version until Commit, which
+// flushes all the written files at once, then renames each over its target in
+// the order written, then syncs each directory once: many files cost one
+// flush, and a crash still leaves each file whole, old or new. The innermost
+// one decides how a write ends.
 class UndoFileChanges {
 public:
-    UndoFileChanges();
+    explicit UndoFileChanges(Replacement replacement = Replacement::Immediate);
     ~UndoFileChanges();
     UndoFileChanges(const UndoFileChanges&) = delete;
     UndoFileChanges& operator=(const UndoFileChanges&) = delete;
 
     void Keep() { keep_ = true; }
+    // Of a deferring one: puts the written files in place and keeps them. On
+    // failure the files renamed so far are put back when it goes, and the
+    // others never replace their targets.
+    CommitResult Commit();
+
     // Whether `target` was noted already.
     bool Noted(const std::string& target) const;
     // Notes what `target`, not noted yet, holds before a write changes it;
@@ -53,13 +81,36 @@ public:
     // Takes back the last note, of `target`, when its write changed nothing.
     void Forget(const std::string& target);
 
+    bool Defers() const { return replacement_ == Replacement::Deferred; }
+    // Of a deferring one, before data goes to the open file `fd`: flushing
+    // will cover its file system. False (errno set) on failure.
+    bool Watch(int fd);
+    // Of a deferring one: `temporary` is written and closed, to replace
+    // `target` at the commit (or, unless `replace`, to be linked in beside
+    // it). A later write of the same target takes the earlier one's turn.
+    void Defer(const std::string& temporary, const std::string& target, bool replace);
+
 private:
     struct Change {
         std::string target;
         std::optional<std::string> before; // none: the file did not exist
     };
+    struct Pending {
+        std::string temporary;
+        std::string target;
+        bool replace = true;
+    };
+    CommitResult CommitPending();
+    void DropPending();
+
     std::vector<Change> changes_;
+    std::vector<Pending> pending_;
+    std::unordered_map<std::string, std::size_t> pendingIndex_; // by target
+    // One descriptor on each file system written to, opened before any data
+    // reached it, so that flushing it reports every write error since.
+    std::vector<std::pair<dev_t, int>> fileSystems_;
     UndoFileChanges* outer_;
+    Replacement replacement_;
     bool keep_ = false;
 };
 

@@ -133,6 +133,49 @@ TEST_F(AtomicFile, UndoPutsBackWhatItsWritesChanged) {
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"zone.dns"});
 }
 
+// A deferring undo leaves every target as it was until its commit, which puts
+// all in place; of two writes of one file the later counts. A fault at any
+// step of the commit, or no commit, leaves every file old and no temporary.
+TEST_F(AtomicFile, DeferredWritesTakeTheirNamesTogetherAtTheCommit) {
+    const auto save = [&](bool commit) {
+        platform::UndoFileChanges undo(platform::Replacement::Deferred);
+        EXPECT_TRUE(WriteFileAtomically(dir.file("a"), dir.file("a.tmp"), "first").ok);
+        EXPECT_TRUE(WriteFileAtomically(dir.file("a"), dir.file("a.tmp"), "new a").ok);
+        EXPECT_TRUE(platform::CreateFileAtomically(dir.file("b"), "new b").ok);
+        EXPECT_EQ(ReadFile(dir.file("a")), "old a");
+        EXPECT_FALSE(std::filesystem::exists(dir.file("b")));
+        return commit ? undo.Commit() : platform::CommitResult{};
+    };
+    const auto expectOld = [&] {
+        EXPECT_EQ(ReadFile(dir.file("a")), "old a");
+        EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"a"});
+    };
+    WriteFile(dir.file("a"), "old a");
+    save(false);
+    expectOld();
+    ASSERT_TRUE(save(true).ok);
+    EXPECT_EQ(ReadFile(dir.file("a")), "new a");
+    EXPECT_EQ(ReadFile(dir.file("b")), "new b");
+    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"a", "b"}));
+    const int flushes = platform::CountFileOperationsForTesting(FileOperation::Flush);
+    const int renames = platform::CountFileOperationsForTesting(FileOperation::Rename);
+    EXPECT_EQ(flushes, 1);
+    for (const auto& [operation, count] :
+         {std::pair{FileOperation::Flush, flushes}, std::pair{FileOperation::Rename, renames}}) {
+        for (int nth = 1; nth <= count; ++nth) {
+            SCOPED_TRACE(nth);
+            WriteFile(dir.file("a"), "old a");
+            std::filesystem::remove(dir.file("b"));
+            platform::ResetFileFaultsForTesting();
+            platform::FailFileOperationForTesting(operation, nth, EIO);
+            const platform::CommitResult result = save(true);
+            EXPECT_FALSE(result.ok);
+            EXPECT_EQ(result.error, EIO);
+            expectOld();
+        }
+    }
+}
+
 TEST_F(AtomicFile, StaleTemporaryIsTruncated) {
     WriteFile(dir.file("named.tmp"), std::string(1000, 'x'));
     ASSERT_TRUE(WriteFileAtomically(dir.file("named.boot"), dir.file("named.tmp"), "short").ok);
