@@ -7,15 +7,11 @@
 
 namespace {
 
+using testing_support::CorvaneCommand;
 using testing_support::ReadFile;
 using testing_support::RunCommand;
 using testing_support::TempDir;
 using testing_support::WriteFile;
-
-std::string Tool() {
-    const char* tool = std::getenv("CORVANE_TOOL");
-    return std::string("\"") + (tool ? tool : CORVANE_BINARY_DIR "/app/corvane") + "\"";
-}
 
 struct Refused {
     const char* line; // in example.net.db
@@ -40,7 +36,7 @@ protected:
     }
 
     testing_support::CommandResult Run(const std::string& arguments) const {
-        return RunCommand(Tool() + " " + arguments + " --root \"" + root_ + "\" 2>&1");
+        return RunCommand(CorvaneCommand() + " " + arguments + " --root \"" + root_ + "\" 2>&1");
     }
 
     std::string zone() const { return root_ + "/system32/drivers/etc/example.net.db"; }

@@ -20,8 +20,7 @@ using testing_support::RunCommand;
 using testing_support::TempDir;
 
 std::string ToolPath() {
-    const char* tool = std::getenv("CORVANE_TOOL");
-    return fs::canonical(tool ? tool : CORVANE_BINARY_DIR "/app/corvane").string();
+    return fs::canonical(testing_support::CorvaneTool()).string();
 }
 
 const char* const kOperations[][2] = {

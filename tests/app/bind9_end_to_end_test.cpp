@@ -8,16 +8,13 @@
 #include "platform/settings_store.h"
 #include "test_support.h"
 
-#include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <pwd.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -25,43 +22,12 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::CorvaneCommand;
+using testing_support::FreePort;
+using testing_support::Installed;
 using testing_support::ReadFile;
 using testing_support::RunCommand;
 using testing_support::TempDir;
-
-std::string Tool() {
-    const char* tool = std::getenv("CORVANE_TOOL");
-    return std::string("\"") + (tool ? tool : CORVANE_BINARY_DIR "/app/corvane") + "\"";
-}
-
-bool Installed(const std::string& program) {
-    return RunCommand("PATH=\"$PATH:/usr/sbin:/sbin\" command -v " + program + " >/dev/null")
-               .status == 0;
-}
-
-// A loopback port that is free for both UDP and TCP at the moment (the
-// kernel's choice, so that tests running side by side get different ones).
-int FreePort() {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        const int tcp = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(tcp, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::getsockname(tcp, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            ::close(tcp);
-            continue;
-        }
-        const int udp = ::socket(AF_INET, SOCK_DGRAM, 0);
-        const bool free = ::bind(udp, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-        ::close(udp);
-        ::close(tcp);
-        if (free)
-            return ntohs(address.sin_port);
-    }
-    return 0;
-}
 
 template <class Condition> bool Eventually(Condition condition) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
@@ -112,7 +78,7 @@ protected:
     }
 
     testing_support::CommandResult Corvane(const std::string& arguments) const {
-        return RunCommand(Tool() + " " + arguments + " --root \"" + root_ + "\" 2>&1");
+        return RunCommand(CorvaneCommand() + " " + arguments + " --root \"" + root_ + "\" 2>&1");
     }
 
     std::string Dig(const std::string& question) const {
@@ -254,7 +220,7 @@ TEST_F(Bind9EndToEnd, WhyNamedDidNotStartIsInTheEventLog) {
                         "  [ \"$1\" = -L ] && echo 'loading configuration: denied' >>\"$2\"\n"
                         "  shift\ndone\nexit 1\n");
     fs::permissions(bin + "/named", fs::perms::owner_all);
-    const auto start = RunCommand("PATH=\"" + bin + ":$PATH\" " + Tool() +
+    const auto start = RunCommand("PATH=\"" + bin + ":$PATH\" " + CorvaneCommand() +
                                   " bind9 start --root \"" + root_ + "\" 2>&1");
     EXPECT_EQ(start.status, 1);
     EXPECT_NE(start.output.find("loading configuration: denied"), std::string::npos)

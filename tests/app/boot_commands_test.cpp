@@ -9,16 +9,11 @@
 namespace {
 
 namespace fs = std::filesystem;
-
+using testing_support::CorvaneCommand;
 using testing_support::ReadFile;
 using testing_support::RunCommand;
 using testing_support::TempDir;
 using testing_support::WriteFile;
-
-std::string Tool() {
-    const char* tool = std::getenv("CORVANE_TOOL");
-    return std::string("\"") + (tool ? tool : CORVANE_BINARY_DIR "/app/corvane") + "\"";
-}
 
 // A fresh copy of the demo root, made by `corvane init`.
 class BootCommands : public ::testing::Test {
@@ -29,7 +24,7 @@ protected:
     }
 
     testing_support::CommandResult Run(const std::string& arguments) const {
-        return RunCommand(Tool() + " " + arguments + " --root \"" + root_ + "\" 2>&1");
+        return RunCommand(CorvaneCommand() + " " + arguments + " --root \"" + root_ + "\" 2>&1");
     }
 
     std::string Etc(const std::string& name) const {
@@ -68,7 +63,8 @@ TEST_F(BootCommands, CheckReportsEveryPrimaryZone) {
 }
 
 TEST_F(BootCommands, CheckFindsTheRootInTheEnvironment) {
-    const auto check = RunCommand("SystemRoot=\"" + root_ + "\" " + Tool() + " check 2>&1");
+    const auto check =
+        RunCommand("SystemRoot=\"" + root_ + "\" " + CorvaneCommand() + " check 2>&1");
     EXPECT_EQ(check.status, 0) << check.output;
 }
 
@@ -78,16 +74,16 @@ TEST(BootCommandsDemoRoot, CheckAndSaveWorkOnThePerUserRoot) {
     TempDir data;
     const std::string environment =
         "env -u SystemRoot -u CORVANE_ROOT XDG_DATA_HOME=\"" + data.path() + "\" ";
-    const auto check = RunCommand(environment + Tool() + " check 2>&1");
+    const auto check = RunCommand(environment + CorvaneCommand() + " check 2>&1");
     EXPECT_EQ(check.status, 0) << check.output;
     EXPECT_NE(check.output.find("example.com.db: 13 records, 0 rejected lines"), std::string::npos)
         << check.output;
     const std::string etc = data.file("corvane/system32/drivers/etc/");
     ASSERT_TRUE(fs::exists(etc + "named.boot"));
-    const auto save = RunCommand(environment + Tool() + " save --beginner 2>&1");
+    const auto save = RunCommand(environment + CorvaneCommand() + " save --beginner 2>&1");
     EXPECT_EQ(save.status, 0) << save.output;
     EXPECT_TRUE(fs::exists(etc + "11.168.192.in-addr.arpa.db"));
-    EXPECT_EQ(RunCommand(environment + Tool() + " check 2>&1").status, 0);
+    EXPECT_EQ(RunCommand(environment + CorvaneCommand() + " check 2>&1").status, 0);
 }
 
 TEST_F(BootCommands, CheckPrintsTheRecordedErrorAndRejectedLines) {

@@ -34,11 +34,11 @@ extern char** environ;
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+using Tree = testing_support::FileTree;
 using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::WriteFile;
-using Clock = std::chrono::steady_clock;
-using Tree = std::map<std::string, std::string>;
 
 constexpr int kZones = 40;
 constexpr int kHostsPerZone = 120;
@@ -62,23 +62,10 @@ std::string Comparable(const std::string& text) {
 }
 
 Tree Snapshot(const std::string& root) {
-    Tree tree;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-        if (entry.is_regular_file())
-            tree[std::filesystem::relative(entry.path(), root).string()] =
-                Comparable(ReadFile(entry.path().string()));
-    }
+    Tree tree = testing_support::ReadTree(root);
+    for (auto& [path, content] : tree)
+        content = Comparable(content);
     return tree;
-}
-
-void Restore(const std::string& root, const std::map<std::string, std::string>& files) {
-    for (const auto& entry : std::filesystem::directory_iterator(root))
-        std::filesystem::remove_all(entry.path());
-    for (const auto& [path, content] : files) {
-        const std::filesystem::path full = std::filesystem::path(root) / path;
-        std::filesystem::create_directories(full.parent_path());
-        WriteFile(full.string(), content);
-    }
 }
 
 // The machine before the save: forward zones of hosts spread over several
@@ -191,7 +178,7 @@ TEST(CrashSave, EveryKillLeavesEachFileOldOrNewAndTheMachineLoadable) {
     ASSERT_NE(std::getenv("CORVANE_TOOL"), nullptr);
     TempDir root;
     const auto machine = OldMachine();
-    Restore(root.path(), machine);
+    testing_support::WriteTree(root.path(), machine);
     const Tree old = Snapshot(root.path());
     ASSERT_EQ(LoadProblems(root.path()), "");
 
@@ -200,7 +187,7 @@ TEST(CrashSave, EveryKillLeavesEachFileOldOrNewAndTheMachineLoadable) {
     // before its kill narrows the spread to the time it took.
     auto duration = Clock::duration::max();
     for (int run = 0; run < 3; ++run) {
-        Restore(root.path(), machine);
+        testing_support::WriteTree(root.path(), machine);
         const auto start = Clock::now();
         ASSERT_EQ(Wait(StartSave(root.path())), 0);
         duration = std::min(duration, Clock::now() - start);
@@ -224,7 +211,7 @@ TEST(CrashSave, EveryKillLeavesEachFileOldOrNewAndTheMachineLoadable) {
             std::uniform_int_distribution<long long>(0, limit.count())(random));
         SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(wait.count()) +
                      " us");
-        Restore(root.path(), machine);
+        testing_support::WriteTree(root.path(), machine);
         const auto start = Clock::now();
         const Ending ending = KillAfter(StartSave(root.path()), start, wait);
         landed += ending.killed;

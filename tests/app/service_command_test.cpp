@@ -9,10 +9,8 @@ namespace {
 using testing_support::FakeService;
 using testing_support::RunCommand;
 
-// The tool under test; CTest names it, a direct run finds it in the build.
 std::string ToolCommand() {
-    const char* tool = std::getenv("CORVANE_TOOL");
-    return std::string("\"") + (tool ? tool : CORVANE_BINARY_DIR "/app/corvane") + "\" service ";
+    return testing_support::CorvaneCommand() + " service ";
 }
 
 struct Step {

@@ -22,32 +22,12 @@
 namespace {
 
 using platform::FileOperation;
+using Tree = testing_support::FileTree;
 using testing_support::MessageRecorder;
 using testing_support::ReadFile;
+using testing_support::ReadTree;
 using testing_support::TempDir;
 using testing_support::WriteFile;
-
-using Tree = std::map<std::string, std::string>;
-
-Tree Snapshot(const std::string& root) {
-    Tree tree;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-        if (entry.is_regular_file())
-            tree[std::filesystem::relative(entry.path(), root).string()] =
-                ReadFile(entry.path().string());
-    }
-    return tree;
-}
-
-void Restore(const std::string& root, const Tree& tree) {
-    for (const auto& entry : std::filesystem::directory_iterator(root))
-        std::filesystem::remove_all(entry.path());
-    for (const auto& [path, content] : tree) {
-        const std::filesystem::path full = std::filesystem::path(root) / path;
-        std::filesystem::create_directories(full.parent_path());
-        WriteFile(full.string(), content);
-    }
-}
 
 constexpr FileOperation kOperations[] = {FileOperation::Create, FileOperation::Write,
                                          FileOperation::Flush, FileOperation::Close,
@@ -123,7 +103,7 @@ protected:
     // says.
     CleanRun RunClean(bool bootReadWhole = true) {
         CleanRun run;
-        run.old = Snapshot(root.path());
+        run.old = ReadTree(root.path());
         MessageRecorder recorder;
         EXPECT_TRUE(LoadAndSave());
         EXPECT_EQ(recorder.messages().size(), bootReadWhole ? 0u : 1u);
@@ -132,21 +112,21 @@ protected:
             for (int nth = 1; nth <= count; ++nth)
                 run.points.emplace_back(op, nth);
         }
-        run.saved = Snapshot(root.path());
+        run.saved = ReadTree(root.path());
         return run;
     }
 
     // Restores the old tree and saves again with one fault armed; answers the
     // tree that the failed save left.
     Tree SaveWithFault(const CleanRun& run, int op, int nth) {
-        Restore(root.path(), run.old);
+        testing_support::WriteTree(root.path(), run.old);
         MessageRecorder recorder;
         platform::ResetFileFaultsForTesting();
         platform::FailFileOperationForTesting(kOperations[op], nth, EIO);
         EXPECT_FALSE(LoadAndSave());
         platform::ResetFileFaultsForTesting();
         EXPECT_FALSE(recorder.messages().empty()) << "the user was not told";
-        return Snapshot(root.path());
+        return ReadTree(root.path());
     }
 
     // Fails each fault point of `run` in turn: each leaves the old tree.
@@ -208,7 +188,7 @@ TEST_F(BootSaveFaults, ReplacedFilesKeepTheirModesAndNewOnesAreReadableByAll) {
     const std::string forward = std::string(kEtc) + "example.com.db";
     ASSERT_EQ(::chmod(root.file(kBoot).c_str(), 0600), 0);
     ASSERT_EQ(::chmod(root.file(forward).c_str(), 0640), 0);
-    const Tree old = Snapshot(root.path());
+    const Tree old = ReadTree(root.path());
     const mode_t previousMask = ::umask(077);
     const bool saved = LoadAndSave();
     ::umask(previousMask);
@@ -216,7 +196,7 @@ TEST_F(BootSaveFaults, ReplacedFilesKeepTheirModesAndNewOnesAreReadableByAll) {
     EXPECT_EQ(modeOf(kBoot), 0600u);
     EXPECT_EQ(modeOf(forward), 0640u);
     int created = 0;
-    for (const auto& entry : Snapshot(root.path())) {
+    for (const auto& entry : ReadTree(root.path())) {
         if (old.count(entry.first))
             continue;
         EXPECT_EQ(modeOf(entry.first), 0644u) << entry.first;

@@ -18,23 +18,12 @@
 namespace {
 
 using platform::FileOperation;
+using Tree = testing_support::FileTree;
 using testing_support::MessageRecorder;
 using testing_support::ReadFile;
+using testing_support::ReadTree;
 using testing_support::TempDir;
 using testing_support::WriteFile;
-
-using Tree = std::map<std::string, std::string>;
-
-// Every regular file under `root`, by relative path, with its bytes.
-Tree Snapshot(const std::string& root) {
-    Tree tree;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-        if (entry.is_regular_file())
-            tree[std::filesystem::relative(entry.path(), root).string()] =
-                ReadFile(entry.path().string());
-    }
-    return tree;
-}
 
 constexpr FileOperation kOperations[] = {FileOperation::Create, FileOperation::Write,
                                          FileOperation::Flush, FileOperation::Close,
@@ -85,7 +74,7 @@ protected:
 };
 
 TEST_F(ZoneSaveFaults, EveryFaultPointKeepsTheOldFileAndTellsTheUser) {
-    const Tree old = Snapshot(dir.path());
+    const Tree old = ReadTree(dir.path());
     {
         MessageRecorder recorder;
         ASSERT_EQ(EditedZone()->Save(), 0);
@@ -98,7 +87,7 @@ TEST_F(ZoneSaveFaults, EveryFaultPointKeepsTheOldFileAndTellsTheUser) {
         for (int nth = 1; nth <= count; ++nth)
             points.emplace_back(op, nth);
     }
-    const Tree saved = Snapshot(dir.path());
+    const Tree saved = ReadTree(dir.path());
     ASSERT_NE(saved.at("db.example.com"), old.at("db.example.com"));
 
     for (const auto& [op, nth] : points) {
@@ -113,7 +102,7 @@ TEST_F(ZoneSaveFaults, EveryFaultPointKeepsTheOldFileAndTellsTheUser) {
         ASSERT_FALSE(recorder.messages().empty());
         EXPECT_NE(recorder.messages().front().text.find(zoneFile), std::string::npos)
             << recorder.messages().front().text;
-        EXPECT_EQ(Snapshot(dir.path()), old);
+        EXPECT_EQ(ReadTree(dir.path()), old);
     }
     RecordProperty("fault_points", static_cast<int>(points.size()));
     std::cout << "zone save: " << points.size() << " fault points\n";

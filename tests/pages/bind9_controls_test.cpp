@@ -11,51 +11,23 @@
 
 #include <QPushButton>
 #include <QTest>
-#include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::FreePort;
+using testing_support::Installed;
 using testing_support::RunCommand;
 using testing_support::RunPanel;
 
 constexpr int kDebugPage = 2;
-const std::string kTool = CORVANE_BINARY_DIR "/app/corvane";
-
-bool Installed(const std::string& program) {
-    return RunCommand("PATH=\"$PATH:/usr/sbin:/sbin\" command -v " + program + " >/dev/null")
-               .status == 0;
-}
-
-// A loopback port free for UDP and TCP, chosen by the kernel.
-int FreePort() {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        const int tcp = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        const bool bound =
-            ::bind(tcp, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-            ::getsockname(tcp, reinterpret_cast<sockaddr*>(&address), &length) == 0;
-        const int udp = ::socket(AF_INET, SOCK_DGRAM, 0);
-        const bool free =
-            bound && ::bind(udp, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-        ::close(udp);
-        ::close(tcp);
-        if (free)
-            return ntohs(address.sin_port);
-    }
-    return 0;
-}
+const std::string kTool = testing_support::CorvaneTool();
 
 void Click(QPushButton* button) {
     QTest::mouseClick(button, Qt::LeftButton);

@@ -1,12 +1,16 @@
 #include "test_support.h"
 
+#include <arpa/inet.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <netinet/in.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace testing_support {
 
@@ -29,7 +33,9 @@ MessageRecorder::MessageRecorder(int answer) {
     });
 }
 
-MessageRecorder::~MessageRecorder() { platform::SetMessageHandler(previous_); }
+MessageRecorder::~MessageRecorder() {
+    platform::SetMessageHandler(previous_);
+}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -60,6 +66,61 @@ CommandResult RunCommand(const std::string& commandLine) {
     const int status = pclose(pipe);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+FileTree ReadTree(const std::string& root) {
+    FileTree tree;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file())
+            tree[std::filesystem::relative(entry.path(), root).string()] =
+                ReadFile(entry.path().string());
+    }
+    return tree;
+}
+
+void WriteTree(const std::string& root, const FileTree& tree) {
+    for (const auto& entry : std::filesystem::directory_iterator(root))
+        std::filesystem::remove_all(entry.path());
+    for (const auto& [path, content] : tree) {
+        const std::filesystem::path full = std::filesystem::path(root) / path;
+        std::filesystem::create_directories(full.parent_path());
+        WriteFile(full.string(), content);
+    }
+}
+
+std::string CorvaneTool() {
+    const char* tool = std::getenv("CORVANE_TOOL");
+    return tool ? tool : CORVANE_BINARY_DIR "/app/corvane";
+}
+
+std::string CorvaneCommand() {
+    return "\"" + CorvaneTool() + "\"";
+}
+
+bool Installed(const std::string& program) {
+    return RunCommand("PATH=\"$PATH:/usr/sbin:/sbin\" command -v " + program + " >/dev/null")
+               .status == 0;
+}
+
+int FreePort() {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const int tcp = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        const bool bound =
+            ::bind(tcp, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ::getsockname(tcp, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+        const int udp = ::socket(AF_INET, SOCK_DGRAM, 0);
+        const bool free =
+            bound && ::bind(udp, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        ::close(udp);
+        ::close(tcp);
+        if (free)
+            return ntohs(address.sin_port);
+    }
+    return 0;
 }
 
 } // namespace testing_support

@@ -3,6 +3,7 @@
 
 #include "platform/messages.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,12 @@ private:
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);
 
+// Every regular file under a directory, by path relative to it, with its bytes.
+using FileTree = std::map<std::string, std::string>;
+FileTree ReadTree(const std::string& root);
+// Empties `root` and writes `tree` into it.
+void WriteTree(const std::string& root, const FileTree& tree);
+
 // The path of the real-world zone corpus, or "" when it is absent.
 std::string CorpusDirectory();
 
@@ -51,5 +58,16 @@ struct CommandResult {
     std::string output;
 };
 CommandResult RunCommand(const std::string& commandLine);
+
+// The corvane tool under test: the one CTest names, else the build's.
+std::string CorvaneTool();
+// The same, quoted for a command line.
+std::string CorvaneCommand();
+
+// Whether `program` is on the PATH, the system directories added.
+bool Installed(const std::string& program);
+// A loopback port free for UDP and TCP at the moment, the kernel's choice (so
+// that tests running side by side get different ones); 0 when none is.
+int FreePort();
 
 } // namespace testing_support
