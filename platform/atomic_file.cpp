@@ -242,7 +242,7 @@ UndoFileChanges::~UndoFileChanges() {
         t_undo = outer_;
         for (Change& change : changes_) {
             if (outer_ != nullptr && !outer_->Noted(change.target)) {
-                outer_->changes_.push_back(std::move(change));
+                outer_->Add(std::move(change));
             }
         }
         return;
@@ -347,12 +347,12 @@ void UndoFileChanges::DropPending() {
 }
 
 bool UndoFileChanges::Noted(const std::string& target) const {
-    for (const Change& change : changes_) {
-        if (change.target == target) {
-            return true;
-        }
-    }
-    return false;
+    return noted_.count(target) != 0;
+}
+
+void UndoFileChanges::Add(Change change) {
+    noted_.insert(change.target);
+    changes_.push_back(std::move(change));
 }
 
 bool UndoFileChanges::Note(const std::string& target) {
@@ -361,19 +361,20 @@ bool UndoFileChanges::Note(const std::string& target) {
         if (errno != ENOENT) {
             return false;
         }
-        changes_.push_back({target, std::nullopt});
+        Add({target, std::nullopt});
         return true;
     }
     std::optional<std::string> before = ReadWhole(target);
     if (!before) {
         return false;
     }
-    changes_.push_back({target, std::move(before)});
+    Add({target, std::move(before)});
     return true;
 }
 
 void UndoFileChanges::Forget(const std::string& target) {
     if (!changes_.empty() && changes_.back().target == target) {
+        noted_.erase(target);
         changes_.pop_back();
     }
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <sys/types.h>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -102,8 +103,10 @@ private:
     };
     CommitResult CommitPending();
     void DropPending();
+    void Add(Change change);
 
     std::vector<Change> changes_;
+    std::unordered_set<std::string> noted_; // the targets of changes_
     std::vector<Pending> pending_;
     std::unordered_map<std::string, std::size_t> pendingIndex_; // by target
     // One descriptor on each file system written to, opened before any data
