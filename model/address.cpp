@@ -1,5 +1,7 @@
 #include "model/address.h"
 
+#include "platform/slot_pool.h"
+
 #include <arpa/inet.h>
 #include <cctype>
 
@@ -82,16 +84,72 @@ std::string DottedForm(std::uint32_t value) {
     return text;
 }
 
+namespace {
+
+// Never destroyed: addresses may outlive every static object.
+platform::SlotPool& AddressPool() {
+    static platform::SlotPool* pool = new platform::SlotPool(sizeof(Address));
+    return *pool;
+}
+
+} // namespace
+
+void* Address::operator new(std::size_t size) {
+    return size == sizeof(Address) ? AddressPool().Allocate() : ::operator new(size);
+}
+
+void Address::operator delete(void* address, std::size_t size) {
+    if (size == sizeof(Address))
+        AddressPool().Free(address);
+    else
+        ::operator delete(address);
+}
+
+void Address::SetText(TextForm& form, std::string GivenTexts::*text, std::string_view given,
+                      std::uint32_t value) {
+    if (given == DottedForm(value)) {
+        form = TextForm::Dotted;
+        if (given_)
+            (*given_).*text = std::string();
+        return;
+    }
+    if (!given_)
+        given_ = std::make_unique<GivenTexts>();
+    (*given_).*text = given;
+    form = TextForm::Given;
+}
+
+std::string Address::Text(TextForm form, std::string GivenTexts::*text,
+                          std::uint32_t value) const {
+    switch (form) {
+    case TextForm::None:
+        return std::string();
+    case TextForm::Dotted:
+        return DottedForm(value);
+    case TextForm::Given:
+        return (*given_).*text;
+    }
+    return std::string();
+}
+
+std::string Address::GetText() const {
+    return Text(addrForm_, &GivenTexts::address, addr);
+}
+
+std::string Address::GetMaskText() const {
+    return Text(maskForm_, &GivenTexts::mask, mask);
+}
+
 bool Address::SetFromText(const std::string& text) {
     const std::size_t amp = text.find('&');
-    const std::string addressPart = text.substr(0, amp);
+    const std::string_view addressPart = std::string_view(text).substr(0, amp);
     if (amp != std::string::npos && amp + 1 < text.size())
         SetMaskFromText(text.substr(amp + 1));
     const auto value = ParseDottedAddress(addressPart);
     if (!value)
         return false;
-    addrText = addressPart;
     addr = *value;
+    SetText(addrForm_, &GivenTexts::address, addressPart, addr);
     return true;
 }
 
@@ -99,19 +157,19 @@ bool Address::SetMaskFromText(const std::string& text) {
     const auto value = ParseDottedAddress(text);
     if (!value)
         return false;
-    maskText = text;
     mask = *value;
+    SetText(maskForm_, &GivenTexts::mask, text, mask);
     return true;
 }
 
 void Address::SetValue(std::uint32_t value) {
     addr = value;
-    addrText = DottedForm(value);
+    addrForm_ = TextForm::Dotted;
 }
 
 void Address::SetMaskValue(std::uint32_t value) {
     mask = value;
-    maskText = DottedForm(value);
+    maskForm_ = TextForm::Dotted;
 }
 
 void Address::SetDefaultMask() {

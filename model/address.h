@@ -5,6 +5,7 @@
 #include "model/tlist.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,21 +20,42 @@ std::string DottedForm(std::uint32_t value);
 class Address : public TLnk {
 public:
     Address() { typeName = "Address"; }
+    static void* operator new(std::size_t size);
+    static void operator delete(void* address, std::size_t size);
 
     bool SetFromText(const std::string& text);
     bool SetMaskFromText(const std::string& text);
     void SetValue(std::uint32_t value);
     void SetMaskValue(std::uint32_t value);
     void SetDefaultMask();
-    std::string GetText() const { return addrText; }
+    // The address as entered (010.1.1.1 stays so), or the dotted form of a
+    // value set numerically; empty when none was set.
+    std::string GetText() const;
     std::uint32_t GetValue() const { return addr; }
-    std::string GetMaskText() const { return maskText; }
+    // The mask as entered or as set; empty when there is none.
+    std::string GetMaskText() const;
+    bool HasMask() const { return maskForm_ != TextForm::None; }
 
     // By address only, the fourth octet first.
     int Compare(const TLnk* a, const TLnk* b) const override;
 
-    std::string addrText;
     std::uint32_t addr = 0;
-    std::string maskText;
     std::uint32_t mask = 0;
+
+private:
+    // Nearly every address of a zone is written in its dotted form: only a
+    // text that is not keeps a copy, and an address costs no text at all.
+    enum class TextForm : std::uint8_t { None, Dotted, Given };
+    struct GivenTexts {
+        std::string address;
+        std::string mask;
+    };
+
+    void SetText(TextForm& form, std::string GivenTexts::*text, std::string_view given,
+                 std::uint32_t value);
+    std::string Text(TextForm form, std::string GivenTexts::*text, std::uint32_t value) const;
+
+    TextForm addrForm_ = TextForm::None;
+    TextForm maskForm_ = TextForm::None;
+    std::unique_ptr<GivenTexts> given_;
 };

@@ -67,7 +67,7 @@ private:
     std::optional<std::string> Prefix(const Address& element, const std::string& keyword,
                                       bool hosts) {
         std::uint32_t mask = ntohl(element.mask);
-        if (element.maskText.empty())
+        if (!element.HasMask())
             mask = hosts ? 0xFFFFFFFFu : ClassMask(element.addr);
         if ((~mask & (~mask + 1)) != 0) {
             Problem(keyword + " element " + DottedForm(element.addr) + " has the mask " +

@@ -1,6 +1,7 @@
 #include "model/record.h"
 
 #include "model/text_reader.h"
+#include "platform/slot_pool.h"
 
 #include <arpa/inet.h>
 #include <cstring>
@@ -279,6 +280,27 @@ int CompareReversedNames(std::string_view a, std::string_view b) {
         return 0;
     return CompareReversedFrom(ReversedNameCursor(a.substr(0, cutA)),
                                ReversedNameCursor(b.substr(0, cutB)));
+}
+
+namespace {
+
+// Never destroyed: records may outlive every static object.
+platform::SlotPool& RecordPool() {
+    static platform::SlotPool* pool = new platform::SlotPool(sizeof(CRR));
+    return *pool;
+}
+
+} // namespace
+
+void* CRR::operator new(std::size_t size) {
+    return size == sizeof(CRR) ? RecordPool().Allocate() : ::operator new(size);
+}
+
+void CRR::operator delete(void* record, std::size_t size) {
+    if (size == sizeof(CRR))
+        RecordPool().Free(record);
+    else
+        ::operator delete(record);
 }
 
 void CRR::QualifyOwner() {

@@ -17,6 +17,8 @@ class TextReader;
 class CRR : public TLnk {
 public:
     CRR() { typeName = "CRR"; }
+    static void* operator new(std::size_t size);
+    static void operator delete(void* record, std::size_t size);
 
     // ownerName = MakeAbsolute(ownerName, origin).
     void QualifyOwner();
@@ -45,6 +47,7 @@ public:
     std::int32_t ttl = 0;
     std::int32_t recordClass = kClassIn;
     std::int32_t recordType = kTypeSoa;
+    std::int32_t preference = 0;
     std::unique_ptr<Address> address;
     std::string data1;
     std::string data2;
@@ -53,7 +56,6 @@ public:
     std::int32_t retry = 3600;
     std::int32_t expire = 691200;
     std::int32_t minimum = 86400;
-    std::int32_t preference = 0;
 };
 
 // The name completion rule: "." is the root, "@" and "" the origin, a name with

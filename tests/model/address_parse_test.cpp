@@ -60,6 +60,23 @@ TEST(Address, SetFromTextSplitsAddressAndMask) {
     EXPECT_EQ(invalid.GetText(), "");
 }
 
+// An address keeps the text it was last given, whichever way it was given.
+TEST(Address, TheLastTextGivenIsTheOneKept) {
+    Address address;
+    ASSERT_TRUE(address.SetFromText("010.1&0377.0.0.0"));
+    EXPECT_EQ(address.GetText(), "010.1");
+    EXPECT_EQ(address.GetMaskText(), "0377.0.0.0");
+    address.SetValue(Quad(10, 0, 0, 1));
+    EXPECT_EQ(address.GetText(), "10.0.0.1");
+    EXPECT_EQ(address.GetMaskText(), "0377.0.0.0");
+    ASSERT_TRUE(address.SetFromText("10.0.0.2&255.0.0.0"));
+    EXPECT_EQ(address.GetText(), "10.0.0.2");
+    EXPECT_EQ(address.GetMaskText(), "255.0.0.0");
+    ASSERT_TRUE(address.SetFromText("012.0.0.3"));
+    EXPECT_EQ(address.GetText(), "012.0.0.3");
+    EXPECT_EQ(address.GetMaskText(), "255.0.0.0");
+}
+
 TEST(Address, DefaultMaskFollowsTheFirstOctet) {
     const struct {
         const char* address;

@@ -1,0 +1,50 @@
+#include "platform/slot_pool.h"
+
+#include <new>
+#include <sys/mman.h>
+
+namespace platform {
+
+namespace {
+
+// One huge page: a block costs one page fault instead of five hundred.
+constexpr std::size_t kBlockSize = 2 * 1024 * 1024;
+
+char* NewBlock() {
+    void* block = mmap(nullptr, kBlockSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                       -1, 0);
+    if (block == MAP_FAILED)
+        throw std::bad_alloc();
+    madvise(block, kBlockSize, MADV_HUGEPAGE);
+    return static_cast<char*>(block);
+}
+
+} // namespace
+
+SlotPool::SlotPool(std::size_t slotSize)
+    : slotSize_((slotSize + alignof(FreeSlot) - 1) / alignof(FreeSlot) * alignof(FreeSlot)) {}
+
+void* SlotPool::Allocate() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (free_ != nullptr) {
+        FreeSlot* slot = free_;
+        free_ = slot->next;
+        return slot;
+    }
+    if (static_cast<std::size_t>(end_ - next_) < slotSize_) {
+        next_ = NewBlock();
+        end_ = next_ + kBlockSize;
+    }
+    void* slot = next_;
+    next_ += slotSize_;
+    return slot;
+}
+
+void SlotPool::Free(void* slot) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    auto* freed = static_cast<FreeSlot*>(slot);
+    freed->next = free_;
+    free_ = freed;
+}
+
+} // namespace platform
