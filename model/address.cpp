@@ -119,8 +119,7 @@ void Address::SetText(TextForm& form, std::string GivenTexts::*text, std::string
     form = TextForm::Given;
 }
 
-std::string Address::Text(TextForm form, std::string GivenTexts::*text,
-                          std::uint32_t value) const {
+std::string Address::Text(TextForm form, std::string GivenTexts::*text, std::uint32_t value) const {
     switch (form) {
     case TextForm::None:
         return std::string();

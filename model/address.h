@@ -19,7 +19,8 @@ std::string DottedForm(std::uint32_t value);
 
 class Address : public TLnk {
 public:
-    Address() { typeName = "Address"; }
+    Address() = default;
+    const char* typeName() const override { return "Address"; }
     static void* operator new(std::size_t size);
     static void operator delete(void* address, std::size_t size);
 

@@ -16,7 +16,8 @@ class TextReader;
 
 class CRR : public TLnk {
 public:
-    CRR() { typeName = "CRR"; }
+    CRR() = default;
+    const char* typeName() const override { return "CRR"; }
     static void* operator new(std::size_t size);
     static void operator delete(void* record, std::size_t size);
 

@@ -30,7 +30,10 @@ public:
     // First position whose element does not order before this one, or -1.
     int FindSortedPos(const TList* list) const;
 
-    const char* typeName = "TList"; // static text: no copy per element
+    // The class's name, answered rather than stored: a million records do not
+    // each keep a pointer to it.
+    virtual const char* typeName() const { return "TList"; }
+
     TList* owner = nullptr;
 };
 
@@ -130,7 +133,8 @@ void DestroyElementsIf(TList& list, const std::function<bool(const TLnk&)>& matc
 // A list element holding one text, ordered without regard to case.
 class StrLnk : public TLnk {
 public:
-    StrLnk() { typeName = "StrLnk"; }
+    StrLnk() = default;
+    const char* typeName() const override { return "StrLnk"; }
     explicit StrLnk(std::string value) : StrLnk() { text = std::move(value); }
 
     int Compare(const TLnk* a, const TLnk* b) const override;

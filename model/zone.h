@@ -35,7 +35,8 @@ enum ZoneKind {
 
 class CZone : public TLnk {
 public:
-    CZone() { typeName = "CZone"; }
+    CZone() = default;
+    const char* typeName() const override { return "CZone"; }
     ~CZone() override;
 
     // The two domain texts byte by byte, case counting.

@@ -11,8 +11,8 @@ namespace {
 constexpr std::size_t kBlockSize = 2 * 1024 * 1024;
 
 char* NewBlock() {
-    void* block = mmap(nullptr, kBlockSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                       -1, 0);
+    void* block =
+        mmap(nullptr, kBlockSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (block == MAP_FAILED)
         throw std::bad_alloc();
     madvise(block, kBlockSize, MADV_HUGEPAGE);

@@ -133,7 +133,7 @@ TEST(StrLnk, ComparesWithoutRegardToCase) {
     EXPECT_EQ(lower.Compare(&lower, &upper), 0);
     EXPECT_LT(lower.Compare(&shorter, &lower), 0);
     EXPECT_GT(lower.Compare(&lower, &shorter), 0);
-    EXPECT_STREQ(lower.typeName, "StrLnk");
+    EXPECT_STREQ(lower.typeName(), "StrLnk");
 }
 
 } // namespace
