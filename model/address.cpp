@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <cctype>
+#include <charconv>
 
 namespace {
 
@@ -74,14 +75,24 @@ std::optional<std::uint32_t> ParseDottedAddress(std::string_view text) {
     return htonl(host);
 }
 
-std::string DottedForm(std::uint32_t value) {
-    std::string text;
+namespace {
+
+// The dotted form in `text` (room for 16 bytes); answers its length.
+std::size_t FormatDotted(std::uint32_t value, char* text) {
+    char* next = text;
     for (int i = 0; i < 4; ++i) {
         if (i != 0)
-            text += '.';
-        text += std::to_string(Octet(value, i));
+            *next++ = '.';
+        next = std::to_chars(next, text + 16, Octet(value, i)).ptr;
     }
-    return text;
+    return static_cast<std::size_t>(next - text);
+}
+
+} // namespace
+
+std::string DottedForm(std::uint32_t value) {
+    char text[16];
+    return std::string(text, FormatDotted(value, text));
 }
 
 namespace {
@@ -107,7 +118,8 @@ void Address::operator delete(void* address, std::size_t size) {
 
 void Address::SetText(TextForm& form, std::string GivenTexts::*text, std::string_view given,
                       std::uint32_t value) {
-    if (given == DottedForm(value)) {
+    char dotted[16];
+    if (given == std::string_view(dotted, FormatDotted(value, dotted))) {
         form = TextForm::Dotted;
         if (given_)
             (*given_).*text = std::string();

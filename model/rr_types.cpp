@@ -2,6 +2,8 @@
 
 #include "model/tlist.h"
 
+#include <array>
+
 namespace {
 
 const RecordTypeInfo kRecordTypes[kRecordTypeCount] = {
@@ -73,20 +75,33 @@ const RecordClassInfo* FindRecordClass(int code) {
     return code >= 0 && code < kRecordClassCount ? &kRecordClasses[code] : nullptr;
 }
 
-int RecordTypeFromKeyword(std::string_view keyword) {
-    for (int code = 0; code < kRecordTypeCount; ++code) {
-        if (SameKeyword(keyword, kRecordTypes[code].keyword))
-            return code;
+namespace {
+
+// The position of `keyword` among `keywords`, or -1; the lengths are taken
+// once, for a lookup made for every record read.
+template <class Info, std::size_t count>
+int FindKeyword(std::string_view keyword, const Info (&table)[count]) {
+    static const std::array<std::string_view, count> keywords = [&table] {
+        std::array<std::string_view, count> views;
+        for (std::size_t i = 0; i < count; ++i)
+            views[i] = table[i].keyword;
+        return views;
+    }();
+    for (std::size_t code = 0; code < count; ++code) {
+        if (SameKeyword(keyword, keywords[code]))
+            return static_cast<int>(code);
     }
     return -1;
 }
 
+} // namespace
+
+int RecordTypeFromKeyword(std::string_view keyword) {
+    return FindKeyword(keyword, kRecordTypes);
+}
+
 int RecordClassFromKeyword(std::string_view keyword) {
-    for (int code = 0; code < kRecordClassCount; ++code) {
-        if (SameKeyword(keyword, kRecordClasses[code].keyword))
-            return code;
-    }
-    return -1;
+    return FindKeyword(keyword, kRecordClasses);
 }
 
 const std::vector<std::string>& HinfoCpuNames() {

@@ -176,6 +176,22 @@ void TextReader::SkipSpacesAndTabs() {
     next_ = run;
 }
 
+// Skips the blanks that follow; the character after them stays unread
+// (without a put-back when the block holds it, so that the next word is taken
+// as a run).
+void TextReader::SkipBlanks() {
+    for (;;) {
+        SkipSpacesAndTabs();
+        if (pending_ == kNone && next_ < end_ && !IsBlank(static_cast<unsigned char>(*next_)))
+            return;
+        const int c = Get();
+        if (!IsBlank(c)) {
+            PutBack(c);
+            return;
+        }
+    }
+}
+
 bool TextReader::ReadWord() {
     token.clear();
     tokenHasEscapedDot = false;
@@ -201,10 +217,7 @@ bool TextReader::ReadWord() {
             return false;
         }
         if (IsBlank(c)) {
-            do {
-                SkipSpacesAndTabs();
-            } while (IsBlank(c = Get()));
-            PutBack(c);
+            SkipBlanks();
             if (!token.empty() || quotedPart)
                 return true;
             continue;

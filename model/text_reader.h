@@ -94,6 +94,7 @@ private:
     bool Refill();
     bool TakePlainRun();
     void SkipSpacesAndTabs();
+    void SkipBlanks();
     bool Append(char c);
     bool ReadEscape();
 
