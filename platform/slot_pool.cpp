@@ -3,8 +3,30 @@
 #include <new>
 #include <sys/mman.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define CORVANE_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CORVANE_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace platform {
 
+SlotPool::SlotPool(std::size_t slotSize)
+    : slotSize_((slotSize + alignof(FreeSlot) - 1) / alignof(FreeSlot) * alignof(FreeSlot)) {}
+
+#ifdef CORVANE_ADDRESS_SANITIZER
+// Under the address sanitizer every object is allocated alone, so that a use
+// after free or a leak of one is still found.
+void* SlotPool::Allocate() {
+    return ::operator new(slotSize_);
+}
+
+void SlotPool::Free(void* slot) {
+    ::operator delete(slot);
+}
+#else
 namespace {
 
 // One huge page: a block costs one page fault instead of five hundred.
@@ -20,9 +42,6 @@ char* NewBlock() {
 }
 
 } // namespace
-
-SlotPool::SlotPool(std::size_t slotSize)
-    : slotSize_((slotSize + alignof(FreeSlot) - 1) / alignof(FreeSlot) * alignof(FreeSlot)) {}
 
 void* SlotPool::Allocate() {
     const std::lock_guard<std::mutex> lock(mutex_);
@@ -46,5 +65,6 @@ void SlotPool::Free(void* slot) {
     freed->next = free_;
     free_ = freed;
 }
+#endif
 
 } // namespace platform
