@@ -31,7 +31,37 @@ std::uint8_t Octet(std::uint32_t value, int index) {
 
 } // namespace
 
+namespace {
+
+// Nearly every address of a zone is four decimal octets without leading
+// zeros, which read the same in every form: taken at once. Anything else
+// answers nothing and is read by the full rules.
+std::optional<std::uint32_t> PlainDottedQuad(std::string_view text) {
+    std::uint32_t host = 0;
+    std::size_t position = 0;
+    for (int part = 0; part < 4; ++part) {
+        if (part != 0 && (position >= text.size() || text[position++] != '.'))
+            return std::nullopt;
+        const std::size_t start = position;
+        std::uint32_t octet = 0;
+        while (position < text.size() && position - start < 3 && text[position] >= '0' &&
+               text[position] <= '9')
+            octet = octet * 10 + static_cast<std::uint32_t>(text[position++] - '0');
+        const std::size_t digits = position - start;
+        if (digits == 0 || octet > 255 || (digits > 1 && text[start] == '0'))
+            return std::nullopt;
+        host = host << 8 | octet;
+    }
+    if (position != text.size())
+        return std::nullopt;
+    return htonl(host);
+}
+
+} // namespace
+
 std::optional<std::uint32_t> ParseDottedAddress(std::string_view text) {
+    if (const auto plain = PlainDottedQuad(text))
+        return plain;
     std::uint32_t parts[4] = {0, 0, 0, 0};
     int partCount = 0;
     std::size_t position = 0;

@@ -37,7 +37,10 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"10.1", true, Quad(10, 0, 0, 1)}, AddressCase{"1.2.3.4.5", false, 0},
         AddressCase{"1.2.3.4 ", true, Quad(1, 2, 3, 4)},
         AddressCase{"1.2.3.4;", true, Quad(1, 2, 3, 4)}, AddressCase{"1.2.3.4x", false, 0},
-        AddressCase{"1.2.3.4\xC3", false, 0}, AddressCase{"0xFFFFFFFF", true, 0xFFFFFFFFu}));
+        AddressCase{"1.2.3.4\xC3", false, 0}, AddressCase{"0xFFFFFFFF", true, 0xFFFFFFFFu},
+        AddressCase{"0.0.0.0", true, 0}, AddressCase{"255.255.255.255", true, 0xFFFFFFFFu},
+        AddressCase{"1.2.3.1234", false, 0}, AddressCase{"01.2.3.010", true, Quad(1, 2, 3, 8)},
+        AddressCase{"1.2.3.09", false, 0}));
 
 TEST(Address, SetFromTextSplitsAddressAndMask) {
     Address address;
