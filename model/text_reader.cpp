@@ -63,7 +63,12 @@ bool TextReader::Refill() {
 void TextReader::PutBack(int c) {
     if (c == kEnd)
         return;
-    pending_ = c;
+    // A character still in the block is read again from there, so that a
+    // word it starts is taken as a run.
+    if (pending_ == kNone && next_ > block_.get() && next_[-1] == static_cast<char>(c))
+        --next_;
+    else
+        pending_ = c;
     if (capturing_ && !captured_.empty())
         captured_.pop_back();
 }
