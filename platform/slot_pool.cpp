@@ -3,6 +3,10 @@
 #include <new>
 #include <sys/mman.h>
 
+namespace platform {
+
+namespace {
+
 #if defined(__SANITIZE_ADDRESS__)
 #define CORVANE_ADDRESS_SANITIZER 1
 #elif defined(__has_feature)
@@ -11,23 +15,13 @@
 #endif
 #endif
 
-namespace platform {
-
-SlotPool::SlotPool(std::size_t slotSize)
-    : slotSize_((slotSize + alignof(FreeSlot) - 1) / alignof(FreeSlot) * alignof(FreeSlot)) {}
-
-#ifdef CORVANE_ADDRESS_SANITIZER
 // Under the address sanitizer every object is allocated alone, so that a use
 // after free or a leak of one is still found.
-void* SlotPool::Allocate() {
-    return ::operator new(slotSize_);
-}
-
-void SlotPool::Free(void* slot) {
-    ::operator delete(slot);
-}
+#ifdef CORVANE_ADDRESS_SANITIZER
+constexpr bool kAllocateAlone = true;
 #else
-namespace {
+constexpr bool kAllocateAlone = false;
+#endif
 
 // One huge page: a block costs one page fault instead of five hundred.
 constexpr std::size_t kBlockSize = 2 * 1024 * 1024;
@@ -43,7 +37,12 @@ char* NewBlock() {
 
 } // namespace
 
+SlotPool::SlotPool(std::size_t slotSize)
+    : slotSize_((slotSize + alignof(FreeSlot) - 1) / alignof(FreeSlot) * alignof(FreeSlot)) {}
+
 void* SlotPool::Allocate() {
+    if (kAllocateAlone)
+        return ::operator new(slotSize_);
     const std::lock_guard<std::mutex> lock(mutex_);
     if (free_ != nullptr) {
         FreeSlot* slot = free_;
@@ -60,11 +59,14 @@ void* SlotPool::Allocate() {
 }
 
 void SlotPool::Free(void* slot) {
+    if (kAllocateAlone) {
+        ::operator delete(slot);
+        return;
+    }
     const std::lock_guard<std::mutex> lock(mutex_);
     auto* freed = static_cast<FreeSlot*>(slot);
     freed->next = free_;
     free_ = freed;
 }
-#endif
 
 } // namespace platform
