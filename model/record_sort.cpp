@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -39,7 +40,10 @@ struct SortKey {
     bool Has(std::uint32_t flag) const { return (indexAndFlags & flag) != 0; }
     std::int32_t Type() const { return Has(kPointer) ? kTypePtr : typeOrPointer; }
 
-    std::uint64_t name[2];
+    union {
+        std::uint64_t name[2];
+        TLnk* record; // once sorted, for putting the records in order
+    };
     std::int32_t typeOrPointer;  // the pointer key of a PTR record, else its type
     std::uint32_t indexAndFlags; // the position before the sort, and the flags
 };
@@ -224,50 +228,92 @@ bool MakeSortKeys(TLnk* const* items, int count, std::size_t skip, const std::st
     return !outside.load();
 }
 
-// QuickSort's steps, the two sides of a partition sorted at the same time for
-// `levels` partitions deep: the steps on one side never look at the other, so
-// the order is the one QuickSort leaves.
-template <class Item, class Order>
-void QuickSortInParallel(Item* items, int lo, int hi, const Order& compare, int levels) {
-    std::vector<std::thread> threads;
-    while (lo < hi) {
-        if (levels == 0 || hi - lo < kParallelSize) {
-            QuickSort(items, lo, hi, compare);
-            break;
+// QuickSort's steps, with the side of a partition that QuickSort sorts first
+// handed to a thread of its own whenever one is free: the steps on one side
+// never look at the other, so the order is the one QuickSort leaves. A thread
+// ends with its side, so that none waits for another while holding a place.
+template <class Item, class Order> class ParallelQuickSort {
+public:
+    ParallelQuickSort(Item* items, const Order& compare, unsigned threads)
+        : items_(items), compare_(compare), freeThreads_(static_cast<int>(threads) - 1) {}
+
+    void Run(int count) {
+        // Each thread sorts more than kParallelSize items, apart from the
+        // items of the others: listing the threads never needs more room.
+        threads_.reserve(static_cast<std::size_t>(count / kParallelSize + 1));
+        Sort(0, count - 1);
+        // A thread lists the threads it starts before it ends: once it is
+        // joined, they are all listed.
+        for (;;) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (threads_.empty())
+                return;
+            std::thread thread = std::move(threads_.back());
+            threads_.pop_back();
+            lock.unlock();
+            thread.join();
         }
-        const QuickSortSides sides = QuickSortPartition(items, lo, hi, compare);
-        --levels;
-        if (lo < sides.leftEnd)
-            Start(threads, [items, lo, sides, &compare, levels] {
-                QuickSortInParallel(items, lo, sides.leftEnd, compare, levels);
-            });
-        lo = sides.rightBegin;
     }
-    JoinAll(threads);
-}
 
-// How many partitions deep the sort of `count` records runs on several threads.
-int ParallelLevels(int count) {
-    int levels = 0;
-    while ((2u << levels) <= ThreadsFor(count))
-        ++levels;
-    return levels;
-}
+private:
+    void Sort(int lo, int hi) {
+        while (lo < hi) {
+            if (hi - lo < kParallelSize) {
+                QuickSort(items_, lo, hi, compare_);
+                return;
+            }
+            const QuickSortSides sides = QuickSortPartition(items_, lo, hi, compare_);
+            if (lo < sides.leftEnd)
+                SortSide(lo, sides.leftEnd);
+            lo = sides.rightBegin;
+        }
+    }
 
-// items[i] = the record of keys[i], following each cycle of the permutation
-// the keys hold; a key's index is its own position once its place is filled.
+    void SortSide(int lo, int hi) {
+        if (hi - lo < kParallelSize || !TakeThread()) {
+            Sort(lo, hi);
+            return;
+        }
+        const auto work = [this, lo, hi] {
+            Sort(lo, hi);
+            freeThreads_.fetch_add(1);
+        };
+        std::thread thread;
+        try {
+            thread = std::thread(work);
+        } catch (const std::system_error&) {
+            work();
+            return;
+        }
+        const std::lock_guard<std::mutex> lock(mutex_);
+        threads_.push_back(std::move(thread));
+    }
+
+    bool TakeThread() {
+        int free = freeThreads_.load();
+        while (free > 0 && !freeThreads_.compare_exchange_weak(free, free - 1)) {
+        }
+        return free > 0;
+    }
+
+    Item* const items_;
+    const Order& compare_;
+    std::atomic<int> freeThreads_;
+    std::mutex mutex_;
+    std::vector<std::thread> threads_;
+};
+
+// items[i] = the record of keys[i]: first each key takes its record, read
+// where it stood before the sort, then the list takes them in key order.
 void PutInKeyOrder(TLnk** items, SortKey* keys, int count) {
-    for (int start = 0; start < count; ++start) {
-        TLnk* const first = items[start];
-        int to = start;
-        for (int from = keys[start].Index(); from != start; from = keys[to].Index()) {
-            items[to] = items[from];
-            keys[to].indexAndFlags = static_cast<std::uint32_t>(to);
-            to = from;
-        }
-        items[to] = first;
-        keys[to].indexAndFlags = static_cast<std::uint32_t>(to);
-    }
+    ForEachPart(count, [items, keys](int begin, int end) {
+        for (int i = begin; i < end; ++i)
+            keys[i].record = items[keys[i].Index()];
+    });
+    ForEachPart(count, [items, keys](int begin, int end) {
+        for (int i = begin; i < end; ++i)
+            items[i] = keys[i].record;
+    });
 }
 
 } // namespace
@@ -281,9 +327,9 @@ void CRR::SortElements(TLnk** items, int count) const {
     const std::string& origin = static_cast<const CRR*>(items[0])->origin;
     if (!MakeSortKeys(items, count, WithoutLeadingDot(origin).size(), &origin, keys.get()))
         MakeSortKeys(items, count, SharedOwnerBytes(items, count), nullptr, keys.get());
-    QuickSortInParallel(
-        keys.get(), 0, count - 1,
-        [items](const SortKey& a, const SortKey& b) { return CompareKeys(a, b, items); },
-        ParallelLevels(count));
+    const auto compare = [items](const SortKey& a, const SortKey& b) {
+        return CompareKeys(a, b, items);
+    };
+    ParallelQuickSort(keys.get(), compare, ThreadsFor(count)).Run(count);
     PutInKeyOrder(items, keys.get(), count);
 }
