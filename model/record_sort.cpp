@@ -15,7 +15,8 @@
 
 namespace {
 
-// Smaller ranges stay on the calling thread: starting a thread costs more.
+// Less work than this many records stays on the calling thread: starting a
+// thread would cost more than it saves.
 constexpr int kParallelSize = 16384;
 constexpr unsigned kMaxThreads = 8;
 
