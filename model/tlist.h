@@ -92,29 +92,43 @@ private:
     int gap = 0;
 };
 
+// Where one partition step of QuickSort leaves its range: [lo, leftEnd] and
+// [rightBegin, hi] are still to be sorted, each without regard to the other.
+struct QuickSortSides {
+    int leftEnd;
+    int rightBegin;
+};
+
+// The partition step of QuickSort over [lo, hi], lo < hi.
+template <class Item, class Order>
+QuickSortSides QuickSortPartition(Item* items, int lo, int hi, const Order& compare) {
+    int i = lo;
+    int j = hi;
+    const Item pivot = items[lo + (hi - lo) / 2];
+    do {
+        while (compare(items[i], pivot) < 0)
+            ++i;
+        while (compare(pivot, items[j]) < 0)
+            --j;
+        if (i <= j) {
+            std::swap(items[i], items[j]);
+            ++i;
+            --j;
+        }
+    } while (i <= j);
+    return {j, i};
+}
+
 // The quicksort the record order was made with: the order of equal elements
 // follows from its steps, so every sort of the system takes these steps.
 // `compare` answers as TLnk::Compare does.
 template <class Item, class Order>
 void QuickSort(Item* items, int lo, int hi, const Order& compare) {
     while (lo < hi) {
-        int i = lo;
-        int j = hi;
-        const Item pivot = items[lo + (hi - lo) / 2];
-        do {
-            while (compare(items[i], pivot) < 0)
-                ++i;
-            while (compare(pivot, items[j]) < 0)
-                --j;
-            if (i <= j) {
-                std::swap(items[i], items[j]);
-                ++i;
-                --j;
-            }
-        } while (i <= j);
-        if (lo < j)
-            QuickSort(items, lo, j, compare);
-        lo = i;
+        const QuickSortSides sides = QuickSortPartition(items, lo, hi, compare);
+        if (lo < sides.leftEnd)
+            QuickSort(items, lo, sides.leftEnd, compare);
+        lo = sides.rightBegin;
     }
 }
 

@@ -60,15 +60,10 @@ protected:
         return text;
     }
 
-    std::mt19937 random{11};
-    TList records;
-};
-
-TEST_P(RecordSortTest, LeavesTheOrderOfTheSameStepsWithTheRecordOrder) {
-    const Case& c = GetParam();
-    for (int round = 0; round < 20; ++round) {
+    // Fills the list with `count` random records, sorts it, and checks the
+    // order against the same steps with the record order itself.
+    void ExpectTheOrderOfTheRecordOrder(const Case& c, int count) {
         DestroyElements(records);
-        const int count = 1 + static_cast<int>(random() % 300);
         for (int i = 0; i < count; ++i)
             AddRandomRecord(c);
         std::vector<TLnk*> expected;
@@ -78,9 +73,24 @@ TEST_P(RecordSortTest, LeavesTheOrderOfTheSameStepsWithTheRecordOrder) {
                   [](const TLnk* a, const TLnk* b) { return a->Compare(a, b); });
         records.Sort();
         for (int i = 0; i < count; ++i)
-            ASSERT_EQ(records.GetAt(i), expected[static_cast<std::size_t>(i)])
-                << "round " << round << ", position " << i;
+            ASSERT_EQ(records.GetAt(i), expected[static_cast<std::size_t>(i)]) << "position " << i;
     }
+
+    std::mt19937 random{11};
+    TList records;
+};
+
+TEST_P(RecordSortTest, LeavesTheOrderOfTheSameStepsWithTheRecordOrder) {
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        ExpectTheOrderOfTheRecordOrder(GetParam(), 1 + static_cast<int>(random() % 300));
+    }
+}
+
+// Large enough for the work to be shared among threads, with few owners: many
+// equal records, apex ones among them, in every part.
+TEST_P(RecordSortTest, LeavesTheSameOrderWhenSortedOnSeveralThreads) {
+    ExpectTheOrderOfTheRecordOrder(GetParam(), 40000);
 }
 
 int Sign(int value) {
