@@ -18,11 +18,19 @@ template <typename Number> void AppendNumber(std::string& out, Number number) {
 // The dotted form a.b.c.d of a value in network byte order.
 void AppendDotted(std::string& out, std::uint32_t value) {
     const auto* octets = reinterpret_cast<const unsigned char*>(&value);
+    char text[16];
+    char* end = text;
     for (int i = 0; i < 4; ++i) {
         if (i != 0)
-            out += '.';
-        AppendNumber(out, static_cast<unsigned>(octets[i]));
+            *end++ = '.';
+        const unsigned octet = octets[i];
+        if (octet >= 100)
+            *end++ = static_cast<char>('0' + octet / 100);
+        if (octet >= 10)
+            *end++ = static_cast<char>('0' + octet / 10 % 10);
+        *end++ = static_cast<char>('0' + octet % 10);
     }
+    out.append(text, end);
 }
 
 char LowerAscii(char c) {
@@ -139,7 +147,7 @@ int CRR::Write(std::string& out, std::string& previousOwner, std::uint32_t loade
     const std::size_t ownerStart = out.size();
     AppendOwner(out, *this);
     const std::size_t ownerWidth = out.size() - ownerStart;
-    if (CompareNoCase(ownerName, previousOwner) == 0)
+    if (SameNoCase(ownerName, previousOwner))
         out.resize(ownerStart);
     previousOwner = ownerName;
     out += ownerWidth < 8 ? "\t\t" : "\t";

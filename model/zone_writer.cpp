@@ -183,10 +183,26 @@ private:
     std::string Format(std::size_t index) {
         Piece& piece = pieces_[index];
         std::string text = index == 0 ? std::move(head_) : std::string();
+        // Most lines are shorter: the text seldom grows, which means copying it.
+        text.reserve(text.size() + static_cast<std::size_t>(piece.end - piece.begin) * 64);
         std::string previousOwner = piece.previousOwner;
-        for (int i = piece.begin; i < piece.end; ++i)
+        for (int i = piece.begin; i < piece.end; ++i) {
+            if (i + kAheadOwner < piece.end)
+                PrefetchOwner(*ElementAt<CRR>(zone_.records, i + kAheadOwner));
+            if (i + kAheadRecord < piece.end)
+                __builtin_prefetch(ElementAt<CRR>(zone_.records, i + kAheadRecord));
             Write(text, previousOwner, *ElementAt<CRR>(zone_.records, i));
+        }
         return text;
+    }
+
+    // The records and their names lie anywhere in memory: asking for those a
+    // few records ahead hides most of the wait for each.
+    static constexpr int kAheadRecord = 16;
+    static constexpr int kAheadOwner = 8;
+    static void PrefetchOwner(const CRR& record) {
+        __builtin_prefetch(record.ownerName.data());
+        __builtin_prefetch(record.address.get());
     }
 
     void Write(std::string& text, std::string& previousOwner, CRR& record) const {
