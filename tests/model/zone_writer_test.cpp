@@ -233,12 +233,11 @@ TEST_F(ZoneWriterTest, ALargeZoneIsItsRecordsWrittenOneAfterAnother) {
                            "\n; Host's descriptions.\n;\n\n";
     std::string previousOwner(1, '\0');
     for (int i = 0; i < kCount; ++i) {
-        zone.records.Append(LargeZoneRecord(i).release());
+        LargeZoneRecord(i).release()->Attach(&zone.records, 1);
         LargeZoneRecord(i)->Write(expected, previousOwner, zone.serial, zone.defaultTtl, true);
     }
     ASSERT_EQ(zone.Save(), 0);
     EXPECT_TRUE(Body() == expected);
-    DestroyElements(zone.records);
 }
 
 TEST_F(ZoneWriterTest, AZoneWithoutFileWritesNothing) {
