@@ -1,9 +1,51 @@
-// Writing one record as a zone-file line.
+// Writing one record as a zone-file line. A zone of a million records is
+// written at every save: the fields are appended in place, without a
+// temporary text for each.
 #include "model/record.h"
 #include "model/text_format.h"
 #include "platform/clock.h"
 
+#include <charconv>
+
 namespace {
+
+template <typename Number> void AppendNumber(std::string& out, Number number) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    out.append(digits, end);
+}
+
+// The dotted form a.b.c.d of a value in network byte order.
+void AppendDotted(std::string& out, std::uint32_t value) {
+    const auto* octets = reinterpret_cast<const unsigned char*>(&value);
+    char text[16];
+    char* end = text;
+    for (int i = 0; i < 4; ++i) {
+        if (i != 0)
+            *end++ = '.';
+        const unsigned octet = octets[i];
+        if (octet >= 100)
+            *end++ = static_cast<char>('0' + octet / 100);
+        if (octet >= 10)
+            *end++ = static_cast<char>('0' + octet / 10 % 10);
+        *end++ = static_cast<char>('0' + octet % 10);
+    }
+    out.append(text, end);
+}
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i]))
+            return false;
+    }
+    return true;
+}
 
 // A name in record data, absolute with one final dot, and its tab.
 void AppendNameField(std::string& out, const std::string& name) {
@@ -15,38 +57,83 @@ void AppendNameField(std::string& out, const std::string& name) {
 }
 
 // A text written bare where it reads back as itself, else quoted.
-std::string WordText(const std::string& text) {
-    return IsBareWord(text) ? text : QuoteText(text);
+void AppendWord(std::string& out, std::string_view text) {
+    if (IsBareWord(text))
+        out += text;
+    else
+        AppendQuotedText(out, text);
 }
 
-std::string OwnerText(const CRR& record) {
-    const std::string relative = record.GetRelativeOwner();
-    // "@" is the origin itself; an owner whose first label is "@" is escaped.
-    if (relative == "@" && CompareNoCase(record.ownerName, MakeAbsolute("@", record.origin)) == 0)
-        return relative;
-    if (relative.size() <= record.ownerName.size())
-        return EscapeOwnerName(relative);
-    // Outside the zone: absolute, with one final dot.
-    std::string absolute = EscapeOwnerName(record.ownerName);
-    if (absolute.empty() || absolute.back() != '.')
-        absolute += '.';
-    return absolute;
+// The owner as GetRelativeOwner gives it, escaped: "@" for the origin itself
+// (an owner whose first label is "@" is escaped), relative inside the zone,
+// absolute with one final dot outside it.
+void AppendOwner(std::string& out, const CRR& record) {
+    std::string_view base = record.origin;
+    if (!base.empty() && base.front() == '.')
+        base.remove_prefix(1);
+    const std::string_view owner = record.ownerName;
+    if (SameNoCase(owner, base)) {
+        out += '@';
+        return;
+    }
+    const std::size_t cut = owner.size() - base.size() - 1;
+    if (!base.empty() && owner.size() > base.size() + 1 && owner[cut] == '.' &&
+        SameNoCase(owner.substr(cut + 1), base)) {
+        AppendEscapedOwnerName(out, owner.substr(0, cut));
+        return;
+    }
+    const std::size_t start = out.size();
+    AppendEscapedOwnerName(out, owner);
+    if (out.size() == start || out.back() != '.')
+        out += '.';
 }
 
 // The serial line of the SOA block, by the date-based serial rule.
-std::string SerialLine(CRR& record, std::uint32_t loadedSerial) {
+void AppendSerialLine(std::string& out, CRR& record, std::uint32_t loadedSerial) {
     const std::string today = platform::UtcDateDigits();
     const std::string loaded = std::to_string(loadedSerial);
-    if (loaded.substr(0, 8) < today)
-        return "\t\t\t\t" + today + "01\t; Serial number\n";
-    if (loadedSerial >= record.serial)
-        record.serial = record.serial + 1u; // modulo 2^32
-    return "\t\t\t\t" + std::to_string(record.serial) + "\t; Serial number\n";
+    out += "\t\t\t\t";
+    if (loaded.substr(0, 8) < today) {
+        out += today;
+        out += "01";
+    } else {
+        if (loadedSerial >= record.serial)
+            record.serial = record.serial + 1u; // modulo 2^32
+        AppendNumber(out, record.serial);
+    }
+    out += "\t; Serial number\n";
 }
 
-void AppendField(std::string& line, const std::string& field) {
-    line += field;
-    line += '\t';
+void AppendSoaNumber(std::string& out, std::int32_t number, const char* comment) {
+    out += "\t\t\t\t";
+    AppendNumber(out, number);
+    out += comment;
+}
+
+void AppendField(std::string& out, std::string_view field) {
+    out += field;
+    out += '\t';
+}
+
+void AppendNumberField(std::string& out, std::int32_t number) {
+    AppendNumber(out, number);
+    out += '\t';
+}
+
+void AppendAddressField(std::string& out, const Address* address) {
+    if (address != nullptr)
+        AppendDotted(out, address->GetValue());
+    out += '\t';
+}
+
+void AppendQuotedField(std::string& out, std::string_view text) {
+    AppendQuotedText(out, text);
+    out += '\t';
+}
+
+void AppendWordField(std::string& out, std::string_view text) {
+    AppendWord(out, text);
+    out += '\t';
 }
 
 } // namespace
@@ -56,47 +143,52 @@ int CRR::Write(std::string& out, std::string& previousOwner, std::uint32_t loade
     // Code 28 has no text form; a line with an empty type would not read back.
     if (recordType == kTypeSa)
         return 0;
-    const std::string owner = OwnerText(*this);
-    if (CompareNoCase(ownerName, previousOwner) != 0)
-        out += owner;
+    // The owner's width sets the tabs even where a repeated owner is left out.
+    const std::size_t ownerStart = out.size();
+    AppendOwner(out, *this);
+    const std::size_t ownerWidth = out.size() - ownerStart;
+    if (SameNoCase(ownerName, previousOwner))
+        out.resize(ownerStart);
     previousOwner = ownerName;
-    out += owner.size() < 8 ? "\t\t" : "\t";
+    out += ownerWidth < 8 ? "\t\t" : "\t";
 
     const bool defaultApplies = ttl == 0 || ttl == defaultTtl;
     if (!defaultApplies)
-        out += std::to_string(ttl);
+        AppendNumber(out, ttl);
     else if (explicitTtls && (ttl != 0 || defaultTtl != 0))
-        out += std::to_string(ttl != 0 ? ttl : defaultTtl);
+        AppendNumber(out, ttl != 0 ? ttl : defaultTtl);
 
     out += '\t';
-    AppendField(out, GetClassName());
+    const RecordClassInfo* recordClassInfo = FindRecordClass(recordClass);
+    AppendField(out, recordClassInfo ? recordClassInfo->keyword : "");
     if (recordType == kTypeNsapPtr)
         recordType = kTypePtr;
-    AppendField(out, GetTypeName());
+    const RecordTypeInfo* type = FindRecordType(recordType);
+    AppendField(out, type->keyword);
 
-    const std::string addressText = address ? DottedForm(address->GetValue()) : std::string();
-    switch (FindRecordType(recordType)->format) {
+    switch (type->format) {
     case RecordFormat::Soa:
         AppendNameField(out, data1);
         AppendNameField(out, data2);
-        out += "(\n" + SerialLine(*this, loadedSerial);
-        out += "\t\t\t\t" + std::to_string(refresh) + "\t\t; Refresh\n";
-        out += "\t\t\t\t" + std::to_string(retry) + "\t\t; Retry\n";
-        out += "\t\t\t\t" + std::to_string(expire) + "\t\t; Expire\n";
-        out += "\t\t\t\t" + std::to_string(minimum) + " )\t\t; Minimum\n";
+        out += "(\n";
+        AppendSerialLine(out, *this, loadedSerial);
+        AppendSoaNumber(out, refresh, "\t\t; Refresh\n");
+        AppendSoaNumber(out, retry, "\t\t; Retry\n");
+        AppendSoaNumber(out, expire, "\t\t; Expire\n");
+        AppendSoaNumber(out, minimum, " )\t\t; Minimum\n");
         break;
     case RecordFormat::Address:
-        AppendField(out, addressText);
+        AppendAddressField(out, address.get());
         break;
     case RecordFormat::Name:
         AppendNameField(out, data1);
         break;
     case RecordFormat::NumberName:
-        AppendField(out, std::to_string(preference));
+        AppendNumberField(out, preference);
         AppendNameField(out, data1);
         break;
     case RecordFormat::NumberTwoNames:
-        AppendField(out, std::to_string(preference));
+        AppendNumberField(out, preference);
         AppendNameField(out, data1);
         AppendNameField(out, data2);
         break;
@@ -106,26 +198,28 @@ int CRR::Write(std::string& out, std::string& previousOwner, std::uint32_t loade
         break;
     case RecordFormat::TwoTexts:
         if (recordType == kTypeHinfo) {
-            AppendField(out, QuoteText(data1));
-            AppendField(out, QuoteText(data2));
+            AppendQuotedField(out, data1);
+            AppendQuotedField(out, data2);
         } else {
-            AppendField(out, WordText(data1));
-            AppendField(out, data2.empty() ? std::string() : WordText(data2));
+            AppendWordField(out, data1);
+            if (!data2.empty())
+                AppendWord(out, data2);
+            out += '\t';
         }
         break;
     case RecordFormat::QuotedText:
-        AppendField(out, QuoteText(data1));
+        AppendQuotedField(out, data1);
         break;
     case RecordFormat::Text:
-        AppendField(out, WordText(data1));
+        AppendWordField(out, data1);
         break;
     case RecordFormat::Wks:
-        AppendField(out, addressText);
+        AppendAddressField(out, address.get());
         AppendField(out, data1);
         AppendField(out, data2);
         break;
     case RecordFormat::Number:
-        AppendField(out, std::to_string(preference));
+        AppendNumberField(out, preference);
         break;
     case RecordFormat::RestOfLine:
         AppendField(out, data1);

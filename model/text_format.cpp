@@ -123,14 +123,27 @@ void AppendEscapedName(std::string& out, std::string_view name) {
 }
 
 std::string EscapeOwnerName(std::string_view name) {
-    std::string escaped = EscapeName(name);
-    if (!escaped.empty() && (escaped.front() == '$' || escaped.front() == '@'))
-        escaped.insert(0, 1, '\\');
-    return escaped;
+    std::string out;
+    out.reserve(name.size() + 1);
+    AppendEscapedOwnerName(out, name);
+    return out;
+}
+
+void AppendEscapedOwnerName(std::string& out, std::string_view name) {
+    if (!name.empty() && (name.front() == '$' || name.front() == '@'))
+        out += '\\';
+    AppendEscapedName(out, name);
 }
 
 std::string QuoteText(std::string_view text) {
-    std::string out = "\"";
+    std::string out;
+    out.reserve(text.size() + 2);
+    AppendQuotedText(out, text);
+    return out;
+}
+
+void AppendQuotedText(std::string& out, std::string_view text) {
+    out += '"';
     for (char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
@@ -142,7 +155,7 @@ std::string QuoteText(std::string_view text) {
             out += c;
         }
     }
-    return out + "\"";
+    out += '"';
 }
 
 bool IsBareWord(std::string_view text) {

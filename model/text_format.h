@@ -29,10 +29,14 @@ void AppendEscapedName(std::string& out, std::string_view name);
 // A name at the start of a line: as EscapeName, and a first "$" (a directive)
 // or "@" (the origin) escaped as well.
 std::string EscapeOwnerName(std::string_view name);
+// The same, appended to `out`.
+void AppendEscapedOwnerName(std::string& out, std::string_view name);
 
 // A text in double quotes, with quotes and backslashes escaped and bytes that
 // are not printable as \DDD.
 std::string QuoteText(std::string_view text);
+// The same, appended to `out`.
+void AppendQuotedText(std::string& out, std::string_view text);
 
 // A text that can be written bare: it is not empty and holds nothing that ends
 // or changes a word.

@@ -9,7 +9,15 @@
 #include "platform/messages.h"
 #include "platform/product.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <future>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -28,30 +36,67 @@ std::string OriginText(const std::string& origin) {
     return origin.empty() ? "." : EscapeName(origin) + ".";
 }
 
+// The records after the first sections go in pieces of this many, each
+// formatted on one of a few threads while the pieces before it are written.
+// A record's line depends on nothing but the record and the owner of the one
+// written before it, so each piece starts from that owner and the pieces
+// joined in order are the file written line by line.
+constexpr int kPieceRecords = 16384;
+constexpr unsigned kMostThreads = 8;
+
 class ZoneFileWriter {
 public:
     explicit ZoneFileWriter(CZone& zone) : zone_(zone) {}
+    ~ZoneFileWriter() {
+        stop_ = true;
+        for (std::thread& thread : threads_)
+            thread.join();
+    }
+    ZoneFileWriter(const ZoneFileWriter&) = delete;
+    ZoneFileWriter& operator=(const ZoneFileWriter&) = delete;
 
-    std::string Build() {
+    // Writes the header and the first sections, then sets the other records
+    // formatting.
+    void Start() {
         WriteHeader();
-        WriteRecords();
-        WriteKeptLines();
-        return std::move(text_);
+        PlanPieces(WriteFirstSections());
+        StartThreads();
+    }
+
+    // The next piece of the file in order, or nothing after the last.
+    std::optional<std::string_view> Next() {
+        if (next_ == pieces_.size())
+            return std::nullopt;
+        const std::size_t index = next_++;
+        current_ = threads_.empty() ? Format(index) : pieces_[index].future.get();
+        if (next_ == pieces_.size())
+            WriteKeptLines();
+        return current_;
     }
 
 private:
+    struct Piece {
+        int begin = 0;
+        int end = 0;
+        std::string previousOwner; // of the record before begin
+        std::promise<std::string> text;
+        std::future<std::string> future = text.get_future();
+    };
+
     void WriteHeader() {
-        text_ += "; " + platform::g_strProductName + " " + platform::g_strProductVersion + "\n";
+        head_ += "; " + platform::g_strProductName + " " + platform::g_strProductVersion + "\n";
         if (!zone_.title.empty())
-            text_ += "; " + zone_.title + " output.\n;\n";
-        text_ += "; File Created/Modified " + platform::LocalDateTimeText() + " by " +
+            head_ += "; " + zone_.title + " output.\n;\n";
+        head_ += "; File Created/Modified " + platform::LocalDateTimeText() + " by " +
                  platform::UserNameForHeaders() + "\n";
-        text_ +=
+        head_ +=
             "; Authoritative data for " + zone_.domain + " (file " + zone_.fileName + ")\n;\n\n";
-        text_ += kTemplateBlock;
+        head_ += kTemplateBlock;
     }
 
-    void WriteRecords() {
+    // The SOA, NS and MX sections; answers the position of the first other
+    // record.
+    int WriteFirstSections() {
         int position = 0;
         // A server takes the default TTL from an SOA that comes first without
         // a TTL of its own; otherwise every record carries its TTL.
@@ -59,52 +104,137 @@ private:
         CRR* first = ElementAt<CRR>(zone_.records, 0);
         if (first != nullptr && first->recordType == kTypeSoa) {
             explicitTtls_ = first->ttl != 0 && first->ttl != zone_.defaultTtl;
-            Write(*first);
+            Write(head_, previousOwner_, *first);
             position = 1;
         }
-        text_ += ";\t\t\tIN\tNS\t<DNS Hostname>.\n\n";
+        head_ += ";\t\t\tIN\tNS\t<DNS Hostname>.\n\n";
         position = WriteRun(position, kTypeNs);
-        text_ += "\n; WARNING, never put a CName in MX records, just A record.\n";
-        text_ += ";\t\t\tIN\tMX\t<preference#>\t<MailHost name>.\n\n";
+        head_ += "\n; WARNING, never put a CName in MX records, just A record.\n";
+        head_ += ";\t\t\tIN\tMX\t<preference#>\t<MailHost name>.\n\n";
         position = WriteRun(position, kTypeMx);
-        text_ += "\n; Host's descriptions.\n";
-        text_ += ";\n\n";
-        for (; position < zone_.records.GetCount(); ++position)
-            Write(*ElementAt<CRR>(zone_.records, position));
+        head_ += "\n; Host's descriptions.\n";
+        head_ += ";\n\n";
+        return position;
     }
 
     int WriteRun(int position, int type) {
         for (CRR* record; (record = ElementAt<CRR>(zone_.records, position)) != nullptr &&
                           record->recordType == type;
              ++position)
-            Write(*record);
+            Write(head_, previousOwner_, *record);
         return position;
     }
 
-    void Write(CRR& record) {
-        record.Write(text_, previousOwner_, zone_.serial, zone_.defaultTtl, explicitTtls_);
+    // At least one piece, the first holding the head.
+    void PlanPieces(int position) {
+        const int count = zone_.records.GetCount();
+        pieces_ = std::vector<Piece>(static_cast<std::size_t>(
+            std::max(1, (count - position + kPieceRecords - 1) / kPieceRecords)));
+        const std::string* owner = &previousOwner_;
+        int from = position;
+        for (Piece& piece : pieces_) {
+            piece.begin = position;
+            piece.end = std::min(count, position + kPieceRecords);
+            owner = &OwnerBefore(from, position, *owner);
+            piece.previousOwner = *owner;
+            from = position;
+            position = piece.end;
+        }
+    }
+
+    // The owner that the records from `from` up to `begin` leave for the next
+    // record, given the one left before `from`: a record without text form
+    // leaves none.
+    const std::string& OwnerBefore(int from, int begin, const std::string& before) const {
+        for (int i = begin - 1; i >= from; --i) {
+            const CRR& record = *ElementAt<CRR>(zone_.records, i);
+            if (record.recordType != kTypeSa)
+                return record.ownerName;
+        }
+        return before;
+    }
+
+    // Fewer threads, or none, do the same work: a failure to start one is no
+    // failure of the save.
+    void StartThreads() {
+        const unsigned wanted = std::min<std::size_t>(
+            {pieces_.size(), std::thread::hardware_concurrency(), kMostThreads});
+        if (wanted < 2)
+            return;
+        for (unsigned i = 0; i < wanted; ++i) {
+            try {
+                threads_.emplace_back([this] { FormatPieces(); });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+    }
+
+    void FormatPieces() {
+        for (std::size_t index; !stop_ && (index = taken_++) < pieces_.size();) {
+            try {
+                pieces_[index].text.set_value(Format(index));
+            } catch (...) {
+                pieces_[index].text.set_exception(std::current_exception());
+            }
+        }
+    }
+
+    std::string Format(std::size_t index) {
+        Piece& piece = pieces_[index];
+        std::string text = index == 0 ? std::move(head_) : std::string();
+        // Most lines are shorter: the text seldom grows, which means copying it.
+        text.reserve(text.size() + static_cast<std::size_t>(piece.end - piece.begin) * 64);
+        std::string previousOwner = piece.previousOwner;
+        for (int i = piece.begin; i < piece.end; ++i) {
+            if (i + kAheadOwner < piece.end)
+                PrefetchOwner(*ElementAt<CRR>(zone_.records, i + kAheadOwner));
+            if (i + kAheadRecord < piece.end)
+                __builtin_prefetch(ElementAt<CRR>(zone_.records, i + kAheadRecord));
+            Write(text, previousOwner, *ElementAt<CRR>(zone_.records, i));
+        }
+        return text;
+    }
+
+    // The records and their names lie anywhere in memory: asking for those a
+    // few records ahead hides most of the wait for each.
+    static constexpr int kAheadRecord = 16;
+    static constexpr int kAheadOwner = 8;
+    static void PrefetchOwner(const CRR& record) {
+        __builtin_prefetch(record.ownerName.data());
+        __builtin_prefetch(record.address.get());
+    }
+
+    void Write(std::string& text, std::string& previousOwner, CRR& record) const {
+        record.Write(text, previousOwner, zone_.serial, zone_.defaultTtl, explicitTtls_);
     }
 
     // Each kept line stands under the origin it was read under.
     void WriteKeptLines() {
         if (zone_.keptLines.empty())
             return;
-        text_ += "\n; Lines kept as read.\n";
+        current_ += "\n; Lines kept as read.\n";
         std::string origin = MakeAbsolute(std::string(), zone_.domain);
         for (const KeptLine& line : zone_.keptLines) {
             if (line.origin != origin) {
                 origin = line.origin;
-                text_ += "$ORIGIN " + OriginText(origin) + "\n";
+                current_ += "$ORIGIN " + OriginText(origin) + "\n";
             }
-            text_ += line.text + "\n";
+            current_ += line.text + "\n";
         }
     }
 
     CZone& zone_;
-    std::string text_;
+    std::string head_;
     // No record names the first owner: a name the records cannot have.
     std::string previousOwner_ = std::string(1, '\0');
     bool explicitTtls_ = true;
+    std::vector<Piece> pieces_;
+    std::size_t next_ = 0;
+    std::string current_;
+    std::atomic<std::size_t> taken_ = 0;
+    std::atomic<bool> stop_ = false;
+    std::vector<std::thread> threads_;
 };
 
 void ShowCreateError(const std::string& fileName, int error) {
@@ -124,9 +254,10 @@ int CZone::Save() {
         ShowCreateError(fileName, EACCES);
         return 1;
     }
-    const std::string content = ZoneFileWriter(*this).Build();
-    const platform::WriteResult result =
-        platform::WriteFileAtomically(fileName, fileName + ".tmp", content);
+    ZoneFileWriter writer(*this);
+    writer.Start();
+    const platform::WriteResult result = platform::WriteFileAtomically(
+        fileName, fileName + ".tmp", [&writer] { return writer.Next(); });
     if (result.ok)
         return 0;
     ShowCreateError(fileName, result.error);

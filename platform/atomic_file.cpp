@@ -94,6 +94,24 @@ bool WriteAll(int fd, std::string_view content) {
     return true;
 }
 
+// Writes every piece in turn; false with errno set when a write fails. Unless
+// the flush is left to a commit, each piece starts for the disk at once, so
+// that the flush at the end has little left to wait for.
+bool WritePieces(int fd, const ContentPieces& pieces, bool startWriteback) {
+    off_t offset = 0;
+    while (const std::optional<std::string_view> piece = pieces()) {
+        if (!WriteAll(fd, *piece)) {
+            return false;
+        }
+        // Only a hint: the flush reports any error of the data written.
+        if (startWriteback && !piece->empty()) {
+            ::sync_file_range(fd, offset, static_cast<off_t>(piece->size()), SYNC_FILE_RANGE_WRITE);
+        }
+        offset += static_cast<off_t>(piece->size());
+    }
+    return true;
+}
+
 // Makes renames in `directory` durable; the targets are already the new
 // files, so a failure here cannot be undone and is not reported.
 void SyncDirectory(const std::string& directory) {
@@ -168,8 +186,8 @@ int Replace(UndoFileChanges* undo, const std::string& temporary, const std::stri
     return error;
 }
 
-WriteResult Write(const std::string& target, const std::string& tempPath, std::string_view content,
-                  FileMode mode, bool replace) {
+WriteResult Write(const std::string& target, const std::string& tempPath,
+                  const ContentPieces& pieces, FileMode mode, bool replace) {
     std::string temporary = tempPath;
     int fd = -1;
     if (const int error = Run(FileOperation::Create, [&] {
@@ -190,7 +208,14 @@ WriteResult Write(const std::string& target, const std::string& tempPath, std::s
     if (::fchmod(fd, ModeFor(target, mode)) != 0 || (deferred && !undo->Watch(fd))) {
         return abandon(errno);
     }
-    if (!WriteAll(fd, content)) {
+    bool written = false;
+    try {
+        written = WritePieces(fd, pieces, !deferred);
+    } catch (...) {
+        abandon(0);
+        throw;
+    }
+    if (!written) {
         return abandon(errno);
     }
     if (const int error =
@@ -220,15 +245,31 @@ WriteResult Write(const std::string& target, const std::string& tempPath, std::s
     return WriteResult{true, 0, false};
 }
 
+// The whole content as one piece.
+ContentPieces OnePiece(std::string_view content) {
+    return [content, given = false]() mutable -> std::optional<std::string_view> {
+        if (given) {
+            return std::nullopt;
+        }
+        given = true;
+        return content;
+    };
+}
+
 } // namespace
 
 WriteResult WriteFileAtomically(const std::string& target, const std::string& tempPath,
                                 std::string_view content, FileMode mode) {
-    return Write(target, tempPath, content, mode, true);
+    return Write(target, tempPath, OnePiece(content), mode, true);
+}
+
+WriteResult WriteFileAtomically(const std::string& target, const std::string& tempPath,
+                                const ContentPieces& pieces, FileMode mode) {
+    return Write(target, tempPath, pieces, mode, true);
 }
 
 WriteResult CreateFileAtomically(const std::string& target, std::string_view content) {
-    return Write(target, "", content, FileMode::Public, false);
+    return Write(target, "", OnePiece(content), FileMode::Public, false);
 }
 
 UndoFileChanges::UndoFileChanges(Replacement replacement)

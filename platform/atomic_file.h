@@ -5,6 +5,7 @@
 // secrets.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,16 @@ struct WriteResult {
 // written 0600, even over a file that allowed more.
 WriteResult WriteFileAtomically(const std::string& target, const std::string& tempPath,
                                 std::string_view content, FileMode mode = FileMode::Public);
+
+// A file's content handed over in pieces, in order: each call answers the next
+// piece, valid until the next call, or nothing after the last. A large file is
+// written as it is made, without being built whole first.
+using ContentPieces = std::function<std::optional<std::string_view>()>;
+
+// As above, with the content in pieces. A piece that throws leaves the target
+// untouched and no temporary file; the exception goes on to the caller.
+WriteResult WriteFileAtomically(const std::string& target, const std::string& tempPath,
+                                const ContentPieces& pieces, FileMode mode = FileMode::Public);
 
 // As WriteFileAtomically, but the new file is linked in beside a target that
 // does not exist: one that exists, or appears meanwhile, is never replaced, and

@@ -63,6 +63,36 @@ TEST_F(RecordWriteTest, ForeignOwnersAndDottedNamesAreWrittenAbsolute) {
     EXPECT_EQ(Write(*root), ".\t\t\tin\tns\t.\t\n");
 }
 
+// The owner field against the zone's name, and the tabs it leaves when the
+// same owner comes again and is left out.
+TEST_F(RecordWriteTest, OwnersRelativeToTheOrigin) {
+    struct Case {
+        const char* origin;
+        const char* owner;
+        const char* line;
+        const char* again;
+    };
+    const Case cases[] = {
+        {"example.com", "EXAMPLE.COM", "@\t\t\tin\ta\t0.0.0.0\t\n", "\t\t\tin\ta\t0.0.0.0\t\n"},
+        {".example.com", "www.example.com", "www\t\t\tin\ta\t0.0.0.0\t\n", nullptr},
+        {"example.com", "@.example.com", "\\@\t\t\tin\ta\t0.0.0.0\t\n", nullptr},
+        {"example.com", "a.b.Example.Com", "a.b\t\t\tin\ta\t0.0.0.0\t\n", nullptr},
+        {"example.com", "xexample.com", "xexample.com.\t\tin\ta\t0.0.0.0\t\n",
+         "\t\tin\ta\t0.0.0.0\t\n"},
+        {"", "host", "host.\t\t\tin\ta\t0.0.0.0\t\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.origin) + " / " + c.owner);
+        previousOwner.clear();
+        auto record = MakeA(c.owner, "0.0.0.0");
+        record->origin = c.origin;
+        EXPECT_EQ(Write(*record), c.line);
+        if (c.again != nullptr) {
+            EXPECT_EQ(Write(*record), c.again);
+        }
+    }
+}
+
 TEST_F(RecordWriteTest, AddressesAreWrittenAsDottedQuads) {
     auto classic = MakeA("h.example.com", "010.1");
     EXPECT_EQ(classic->address->GetText(), "010.1");

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sys/stat.h>
 
 namespace {
@@ -199,6 +200,44 @@ TEST_F(ZoneWriterTest, KeptLinesFollowUnderTheirOrigin) {
               "x.sub.example.com.\t3600 IN AAAA ::1\n"
               "$ORIGIN .\n"
               "y.\t3600 IN AAAA ::2\n");
+}
+
+// A record of a large zone, the same for the same number: owners repeat in
+// runs, and records 30000 to 69999 have no text form (a run longer than two
+// pieces the writer formats on their own), after which the owner before them
+// goes on.
+std::unique_ptr<CRR> LargeZoneRecord(int number) {
+    static const int kTypes[] = {kTypeA, kTypeHinfo, kTypeMx, kTypeTxt, kTypeNsapPtr, kTypeSa};
+    auto record = std::make_unique<CRR>();
+    record->origin = "example.com";
+    const bool silent = number >= 30000 && number < 70000;
+    const int owner = number < 30000 ? number / 3 : (number - 40001) / 3;
+    record->ownerName = owner % 7 == 0   ? "example.com"
+                        : owner % 5 == 0 ? "h" + std::to_string(owner) + ".example.org"
+                                         : "h" + std::to_string(owner) + ".example.com";
+    record->recordType = silent ? kTypeSa : kTypes[number % 6];
+    record->ttl = number % 4 == 0 ? 3600 : 0;
+    record->preference = number % 100;
+    record->data1 = number % 2 == 0 ? "mail.example.com" : "a text";
+    record->data2 = "UNIX";
+    record->address = std::make_unique<Address>();
+    record->address->SetValue(static_cast<std::uint32_t>(number));
+    return record;
+}
+
+TEST_F(ZoneWriterTest, ALargeZoneIsItsRecordsWrittenOneAfterAnother) {
+    constexpr int kCount = 100000;
+    std::string expected = ";\t\t\tIN\tNS\t<DNS Hostname>.\n\n"
+                           "\n; WARNING, never put a CName in MX records, just A record.\n"
+                           ";\t\t\tIN\tMX\t<preference#>\t<MailHost name>.\n\n"
+                           "\n; Host's descriptions.\n;\n\n";
+    std::string previousOwner(1, '\0');
+    for (int i = 0; i < kCount; ++i) {
+        LargeZoneRecord(i).release()->Attach(&zone.records, 1);
+        LargeZoneRecord(i)->Write(expected, previousOwner, zone.serial, zone.defaultTtl, true);
+    }
+    ASSERT_EQ(zone.Save(), 0);
+    EXPECT_TRUE(Body() == expected);
 }
 
 TEST_F(ZoneWriterTest, AZoneWithoutFileWritesNothing) {

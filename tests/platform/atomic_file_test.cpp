@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <new>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -71,6 +73,38 @@ TEST_F(AtomicFile, SecretsAreReadableByTheirOwnerOnly) {
     ASSERT_EQ(::chmod(dir.file("old.key").c_str(), 0644), 0);
     ASSERT_TRUE(WriteFileAtomically(dir.file("old.key"), "", "k2", FileMode::Secret).ok);
     EXPECT_EQ(ModeOf(dir.file("old.key")), 0600u);
+}
+
+// Pieces handed over one after another make the file, in order; a write that
+// fails part way, or a piece that throws, leaves the old file and no other.
+TEST_F(AtomicFile, ContentInPiecesIsWrittenInOrderOrNotAtAll) {
+    const std::vector<std::string> pieces = {"first\n", "", std::string(100000, 'x'), "last\n"};
+    const auto source = [&pieces, index = std::size_t{0}]() mutable {
+        return index < pieces.size() ? std::optional<std::string_view>(pieces[index++])
+                                     : std::nullopt;
+    };
+    WriteFile(dir.file("zone.dns"), "old");
+    ASSERT_TRUE(WriteFileAtomically(dir.file("zone.dns"), "", source).ok);
+    EXPECT_EQ(ReadFile(dir.file("zone.dns")), "first\n" + std::string(100000, 'x') + "last\n");
+    const int writes = platform::CountFileOperationsForTesting(FileOperation::Write);
+    EXPECT_GE(writes, 3);
+
+    WriteFile(dir.file("zone.dns"), "old");
+    platform::ResetFileFaultsForTesting();
+    platform::FailFileOperationForTesting(FileOperation::Write, writes, EIO);
+    EXPECT_EQ(WriteFileAtomically(dir.file("zone.dns"), "", source).error, EIO);
+    EXPECT_EQ(ReadFile(dir.file("zone.dns")), "old");
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"zone.dns"});
+
+    const auto throwing = [given = false]() mutable -> std::optional<std::string_view> {
+        if (given)
+            throw std::bad_alloc();
+        given = true;
+        return "begun\n";
+    };
+    EXPECT_THROW(WriteFileAtomically(dir.file("zone.dns"), "", throwing), std::bad_alloc);
+    EXPECT_EQ(ReadFile(dir.file("zone.dns")), "old");
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"zone.dns"});
 }
 
 // A created file never takes the place of one that exists; every fault on
