@@ -3,7 +3,6 @@
 #include "model/record.h"
 #include "model/reverse_map.h"
 #include "model/zone.h"
-#include "model/zone_save_queue.h"
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
@@ -244,38 +243,29 @@ void CompleteZones(CBootFile& model, CReverseMap* reverseMap, const SaveValues& 
 }
 
 // The zone lines, each zone's file, and the rebuilt reverse zones of a
-// beginner save; answers false when a zone file could not be written. The
-// files are written on helper threads, which finish before anything here
-// reads a file.
-bool WriteZoneSection(std::string& out, CBootFile& model, CReverseMap* reverseMap,
-                      platform::UndoFileChanges& save) {
-    ZoneSaveQueue files(save);
+// beginner save; answers false when a zone file could not be written.
+bool WriteZoneSection(std::string& out, CBootFile& model, CReverseMap* reverseMap) {
+    bool written = true;
     const auto writeZone = [&](CZone& zone) {
         out += ZoneLine(zone);
         zone.title = model.title;
-        if (zone.loaded)
-            files.Save(zone);
+        if (zone.loaded && zone.Save() != 0)
+            written = false;
     };
-    bool written = true;
     out += "\n;\n; Zone definitions\n;\n";
     out += "; Type\t\tDomain\t\t\tFile/Hosts\t\tBackup\n;\n\n";
     for (int i = 0; i < model.zones.GetCount(); ++i) {
         CZone* zone = ElementAt<CZone>(model.zones, i);
-        if (zone->kind == kZoneCache) {
-            written = files.Wait() && written;
+        if (zone->kind == kZoneCache)
             CopyRootHints(zone->fileName);
-        }
         if (zone->kind == kZonePrimary && reverseMap != nullptr &&
-            !EndsWithInAddrArpa(zone->domain)) {
-            if (!zone->loaded)
-                written = files.Wait() && written;
+            !EndsWithInAddrArpa(zone->domain))
             reverseMap->Collect(*zone);
-        }
         writeZone(*zone);
     }
     if (reverseMap != nullptr)
         reverseMap->Build(writeZone);
-    return files.Wait() && written;
+    return written;
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
@@ -318,7 +308,7 @@ bool CBootFile::Save(int beginner) {
             reverseMap.emplace(*this, values.hostName, values.mailbox);
         CReverseMap* const regeneration = reverseMap ? &*reverseMap : nullptr;
         CompleteZones(*this, regeneration, values);
-        zonesWritten = WriteZoneSection(out, *this, regeneration, undo);
+        zonesWritten = WriteZoneSection(out, *this, regeneration);
     }
     out += "\n; EOF Named.Boot\n";
     // The boot file commits the save: it never names a zone file that was

@@ -231,38 +231,6 @@ WriteResult CreateFileAtomically(const std::string& target, std::string_view con
     return Write(target, "", content, FileMode::Public, false);
 }
 
-DeferredFiles::~DeferredFiles() {
-    Release();
-}
-
-DeferredFiles::DeferredFiles(DeferredFiles&& other) noexcept
-    : files_(std::move(other.files_)), fileSystems_(std::move(other.fileSystems_)) {
-    other.files_.clear();
-    other.fileSystems_.clear();
-}
-
-DeferredFiles& DeferredFiles::operator=(DeferredFiles&& other) noexcept {
-    if (this != &other) {
-        Release();
-        files_ = std::move(other.files_);
-        fileSystems_ = std::move(other.fileSystems_);
-        other.files_.clear();
-        other.fileSystems_.clear();
-    }
-    return *this;
-}
-
-void DeferredFiles::Release() {
-    for (const File& file : files_) {
-        ::unlink(file.temporary.c_str());
-    }
-    files_.clear();
-    for (const auto& fileSystem : fileSystems_) {
-        ::close(fileSystem.second);
-    }
-    fileSystems_.clear();
-}
-
 UndoFileChanges::UndoFileChanges(Replacement replacement)
     : outer_(t_undo), replacement_(replacement) {
     t_undo = this;
@@ -351,33 +319,6 @@ bool UndoFileChanges::Watch(int fd) {
     return true;
 }
 
-DeferredFiles UndoFileChanges::Hand() {
-    DeferredFiles handed;
-    handed.files_ = std::move(pending_);
-    handed.fileSystems_ = std::move(fileSystems_);
-    pending_.clear();
-    pendingIndex_.clear();
-    fileSystems_.clear();
-    return handed;
-}
-
-void UndoFileChanges::Adopt(DeferredFiles files) {
-    for (const auto& [device, fd] : files.fileSystems_) {
-        const bool watched = std::any_of(fileSystems_.begin(), fileSystems_.end(),
-                                         [&](const auto& own) { return own.first == device; });
-        if (watched) {
-            ::close(fd);
-        } else {
-            fileSystems_.emplace_back(device, fd);
-        }
-    }
-    files.fileSystems_.clear();
-    for (const DeferredFiles::File& file : files.files_) {
-        Defer(file.temporary, file.target, file.replace);
-    }
-    files.files_.clear();
-}
-
 void UndoFileChanges::Defer(const std::string& temporary, const std::string& target, bool replace) {
     const auto [found, added] = pendingIndex_.try_emplace(target, pending_.size());
     if (added) {
@@ -451,12 +392,6 @@ void ResetFileFaultsForTesting() {
     const std::lock_guard lock(seam.mutex);
     seam.counts = {};
     seam.failingNth = 0;
-}
-
-bool FileFaultArmed() {
-    FaultSeam& seam = Seam();
-    const std::lock_guard lock(seam.mutex);
-    return seam.failingNth != 0;
 }
 
 int CountFileOperationsForTesting(FileOperation operation) {

@@ -42,32 +42,6 @@ enum class Replacement {
     Deferred,  // each write only writes and closes its file; Commit does the rest
 };
 
-// The files a deferring one wrote on a helper thread and has not committed, in
-// the order written, with one descriptor on each file system they lie on. The
-// save they were written for takes them over with Adopt; what none took over
-// goes when this does (its temporary files removed).
-class DeferredFiles {
-public:
-    DeferredFiles() = default;
-    ~DeferredFiles();
-    DeferredFiles(DeferredFiles&& other) noexcept;
-    DeferredFiles& operator=(DeferredFiles&& other) noexcept;
-    DeferredFiles(const DeferredFiles&) = delete;
-    DeferredFiles& operator=(const DeferredFiles&) = delete;
-
-private:
-    friend class UndoFileChanges;
-    struct File {
-        std::string temporary;
-        std::string target;
-        bool replace = true;
-    };
-    void Release();
-
-    std::vector<File> files_;
-    std::vector<std::pair<dev_t, int>> fileSystems_;
-};
-
 // What a Commit did: on failure, the errno and the target of the step that
 // failed (for the flush, the last file written).
 struct CommitResult {
@@ -109,13 +83,6 @@ public:
     void Forget(const std::string& target);
 
     bool Defers() const { return replacement_ == Replacement::Deferred; }
-    // Of a deferring one: gives up the files written and not committed, so
-    // that a save on another thread takes them over with Adopt.
-    DeferredFiles Hand();
-    // Of a deferring one: `files` (from Hand on another thread) take their
-    // turns after the files written so far, as if written here in their order.
-    void Adopt(DeferredFiles files);
-
     // Of a deferring one, before data goes to the open file `fd`: flushing
     // will cover its file system. False (errno set) on failure.
     bool Watch(int fd);
@@ -129,7 +96,11 @@ private:
         std::string target;
         std::optional<std::string> before; // none: the file did not exist
     };
-    using Pending = DeferredFiles::File;
+    struct Pending {
+        std::string temporary;
+        std::string target;
+        bool replace = true;
+    };
     CommitResult CommitPending();
     void DropPending();
     void Add(Change change);
@@ -152,9 +123,6 @@ private:
 enum class FileOperation { Create, Write, Flush, Close, Rename };
 void FailFileOperationForTesting(FileOperation operation, int nth, int error);
 void ResetFileFaultsForTesting();
-// Whether a fault is armed: work that could run on several threads keeps to one
-// then, so that the n-th operation is the one a serial run would make.
-bool FileFaultArmed();
 // How many operations of a kind ran since the last reset (to enumerate faults).
 int CountFileOperationsForTesting(FileOperation operation);
 
