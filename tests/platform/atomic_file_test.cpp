@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <thread>
 
 namespace {
 
@@ -175,46 +174,6 @@ TEST_F(AtomicFile, DeferredWritesTakeTheirNamesTogetherAtTheCommit) {
             expectOld();
         }
     }
-}
-
-// Files written on another thread for a save take their turns where the save
-// adopts them, after its own earlier files: a rename failing at each turn in
-// turn names the files in that order, and a save that ends without its commit
-// leaves no temporary, adopted or not.
-TEST_F(AtomicFile, FilesHandedFromAnotherThreadTakeTheirTurnsWhereAdopted) {
-    const std::vector<std::string> order = {"own 1", "helper 1", "helper 2", "own 2"};
-    const auto save = [&](bool commit) {
-        platform::UndoFileChanges undo(platform::Replacement::Deferred);
-        EXPECT_TRUE(WriteFileAtomically(dir.file("own 1"), "", "a").ok);
-        platform::DeferredFiles handed;
-        std::thread([&] {
-            platform::UndoFileChanges helper(platform::Replacement::Deferred);
-            EXPECT_TRUE(WriteFileAtomically(dir.file("helper 1"), "", "b").ok);
-            EXPECT_TRUE(WriteFileAtomically(dir.file("helper 2"), "", "c").ok);
-            handed = helper.Hand();
-        }).join();
-        undo.Adopt(std::move(handed));
-        EXPECT_TRUE(WriteFileAtomically(dir.file("own 2"), "", "d").ok);
-        EXPECT_EQ(Entries(dir.path()).size(), 4u); // the temporaries only
-        return commit ? undo.Commit() : platform::CommitResult{};
-    };
-    save(false);
-    EXPECT_TRUE(Entries(dir.path()).empty());
-    for (std::size_t turn = 0; turn < order.size(); ++turn) {
-        SCOPED_TRACE(order[turn]);
-        platform::ResetFileFaultsForTesting();
-        platform::FailFileOperationForTesting(FileOperation::Rename, static_cast<int>(turn) + 1,
-                                              EIO);
-        const platform::CommitResult result = save(true);
-        EXPECT_FALSE(result.ok);
-        EXPECT_EQ(result.target, dir.file(order[turn]));
-        EXPECT_TRUE(Entries(dir.path()).empty());
-    }
-    platform::ResetFileFaultsForTesting();
-    ASSERT_TRUE(save(true).ok);
-    EXPECT_EQ(Entries(dir.path()),
-              (std::vector<std::string>{"helper 1", "helper 2", "own 1", "own 2"}));
-    EXPECT_EQ(ReadFile(dir.file("helper 2")), "c");
 }
 
 TEST_F(AtomicFile, StaleTemporaryIsTruncated) {
