@@ -48,6 +48,9 @@ std::uint64_t ZoneKey(std::uint32_t hostOrder, int reverseClassC) {
     return (static_cast<std::uint64_t>(dropped) << 32) | (hostOrder >> (8 * dropped));
 }
 
+// The key of 0.0.127.in-addr.arpa: three octets kept, 127.0.0.
+constexpr std::uint64_t kLoopbackZoneKey = (std::uint64_t{1} << 32) | 0x7F0000u;
+
 CRR* NewRecord(const CZone& zone, int type, const std::string& owner) {
     auto record = std::make_unique<CRR>();
     record->origin = zone.domain;
@@ -128,7 +131,7 @@ void CReverseMap::Collect(CZone& zone) {
             continue;
         const std::uint32_t value = record->address->GetValue();
         // A loopback host lies in the writer's own loopback zone.
-        if (value == loopback || IsLoopbackZoneName(ReverseZoneName(value, model_.reverseClassC)))
+        if (value == loopback || ZoneKey(ntohl(value), model_.reverseClassC) == kLoopbackZoneKey)
             continue;
         pending_.push_back({ntohl(value), value, record->ownerName});
     }
