@@ -51,10 +51,10 @@ std::uint64_t ZoneKey(std::uint32_t hostOrder, int reverseClassC) {
 // The key of 0.0.127.in-addr.arpa: three octets kept, 127.0.0.
 constexpr std::uint64_t kLoopbackZoneKey = (std::uint64_t{1} << 32) | 0x7F0000u;
 
-CRR* NewRecord(const CZone& zone, int type, const std::string& owner) {
+CRR* NewRecord(const CZone& zone, int type, std::string owner) {
     auto record = std::make_unique<CRR>();
     record->origin = zone.domain;
-    record->ownerName = owner;
+    record->ownerName = std::move(owner);
     record->recordType = type;
     return record.release();
 }
@@ -139,12 +139,17 @@ void CReverseMap::Collect(CZone& zone) {
 
 void CReverseMap::Build(const std::function<void(CZone&)>& finish) {
     setAside_.Sort();
-    std::stable_sort(
-        pending_.begin(), pending_.end(),
-        [](const PendingPointer& a, const PendingPointer& b) { return a.address < b.address; });
+    // By address, and in the order collected where addresses are equal: the
+    // pointers themselves stay where they are.
+    std::vector<std::pair<std::uint32_t, std::size_t>> order;
+    order.reserve(pending_.size());
+    for (std::size_t i = 0; i < pending_.size(); ++i)
+        order.emplace_back(pending_[i].address, i);
+    std::sort(order.begin(), order.end());
     CZone* building = nullptr;
     std::uint64_t buildingKey = 0;
-    for (PendingPointer& pointer : pending_) {
+    for (const auto& [address, index] : order) {
+        PendingPointer& pointer = pending_[index];
         // The zone's name follows from its key alone: only a new key can
         // mean another zone.
         const std::uint64_t key = ZoneKey(pointer.address, model_.reverseClassC);
