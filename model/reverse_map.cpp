@@ -27,18 +27,34 @@ int LabelsToDrop(std::uint32_t hostOrder, int reverseClassC) {
 // 4 of 192.168.1.5 give 5.1.168.192.in-addr.arpa, 3 give 1.168.192.in-addr.arpa.
 std::string ReversedOctets(std::uint32_t networkOrderValue, int count) {
     const std::uint32_t hostOrder = ntohl(networkOrderValue);
-    std::string name;
+    char text[32];
+    char* end = text;
     for (int octet = count - 1; octet >= 0; --octet) {
-        name += std::to_string((hostOrder >> (24 - 8 * octet)) & 0xFFu);
-        name += '.';
+        const unsigned value = (hostOrder >> (24 - 8 * octet)) & 0xFFu;
+        if (value >= 100)
+            *end++ = static_cast<char>('0' + value / 100);
+        if (value >= 10)
+            *end++ = static_cast<char>('0' + value / 10 % 10);
+        *end++ = static_cast<char>('0' + value % 10);
+        *end++ = '.';
     }
-    return name + kInAddrArpa;
+    std::string name(text, end);
+    return name += kInAddrArpa;
 }
 
-CRR* NewRecord(const CZone& zone, int type, const std::string& owner) {
+// Which reverse zone an address falls in: its kept octets and how many.
+std::uint64_t ZoneKey(std::uint32_t hostOrder, int reverseClassC) {
+    const int dropped = LabelsToDrop(hostOrder, reverseClassC);
+    return (static_cast<std::uint64_t>(dropped) << 32) | (hostOrder >> (8 * dropped));
+}
+
+// The key of 0.0.127.in-addr.arpa: three octets kept, 127.0.0.
+constexpr std::uint64_t kLoopbackZoneKey = (std::uint64_t{1} << 32) | 0x7F0000u;
+
+CRR* NewRecord(const CZone& zone, int type, std::string owner) {
     auto record = std::make_unique<CRR>();
     record->origin = zone.domain;
-    record->ownerName = owner;
+    record->ownerName = std::move(owner);
     record->recordType = type;
     return record.release();
 }
@@ -115,7 +131,7 @@ void CReverseMap::Collect(CZone& zone) {
             continue;
         const std::uint32_t value = record->address->GetValue();
         // A loopback host lies in the writer's own loopback zone.
-        if (value == loopback || IsLoopbackZoneName(ReverseZoneName(value, model_.reverseClassC)))
+        if (value == loopback || ZoneKey(ntohl(value), model_.reverseClassC) == kLoopbackZoneKey)
             continue;
         pending_.push_back({ntohl(value), value, record->ownerName});
     }
@@ -123,20 +139,32 @@ void CReverseMap::Collect(CZone& zone) {
 
 void CReverseMap::Build(const std::function<void(CZone&)>& finish) {
     setAside_.Sort();
-    std::stable_sort(
-        pending_.begin(), pending_.end(),
-        [](const PendingPointer& a, const PendingPointer& b) { return a.address < b.address; });
+    // By address, and in the order collected where addresses are equal: the
+    // pointers themselves stay where they are.
+    std::vector<std::pair<std::uint32_t, std::size_t>> order;
+    order.reserve(pending_.size());
+    for (std::size_t i = 0; i < pending_.size(); ++i)
+        order.emplace_back(pending_[i].address, i);
+    std::sort(order.begin(), order.end());
     CZone* building = nullptr;
-    for (const PendingPointer& pointer : pending_) {
-        const std::string name = ReverseZoneName(pointer.networkValue, model_.reverseClassC);
-        if (building == nullptr || strcasecmp(building->domain.c_str(), name.c_str()) != 0) {
-            CZone* found = FindSetAside(name);
-            if (building != nullptr && building != found)
-                Finish(building, finish);
-            building = found != nullptr ? found : NewReverseZone(name);
+    std::uint64_t buildingKey = 0;
+    for (const auto& [address, index] : order) {
+        PendingPointer& pointer = pending_[index];
+        // The zone's name follows from its key alone: only a new key can
+        // mean another zone.
+        const std::uint64_t key = ZoneKey(pointer.address, model_.reverseClassC);
+        if (building == nullptr || key != buildingKey) {
+            const std::string name = ReverseZoneName(pointer.networkValue, model_.reverseClassC);
+            buildingKey = key;
+            if (building == nullptr || strcasecmp(building->domain.c_str(), name.c_str()) != 0) {
+                CZone* found = FindSetAside(name);
+                if (building != nullptr && building != found)
+                    Finish(building, finish);
+                building = found != nullptr ? found : NewReverseZone(name);
+            }
         }
         CRR* ptr = NewRecord(*building, kTypePtr, PointerName(pointer.networkValue));
-        ptr->data1 = pointer.target;
+        ptr->data1 = std::move(pointer.target);
         ptr->Attach(&building->records, 1);
     }
     pending_.clear();

@@ -81,6 +81,14 @@ void WarnAboutRefusedRecords(const CZone& zone) {
     }
 }
 
+// The model of a save lives until the process ends, which takes back its
+// memory at once: destroying a hundred thousand records one by one takes a
+// while. A process runs one command.
+CBootFile& ModelKeptToTheEnd() {
+    static CBootFile* const model = new CBootFile;
+    return *model;
+}
+
 } // namespace
 
 int RunCheckCommand(const Words& words) {
@@ -168,7 +176,7 @@ int RunSaveCommand(const Words& words) {
         std::cerr << "corvane: the database panels are turned off (\"Generate C Class\" is 255)\n";
         return 1;
     }
-    CBootFile model;
+    CBootFile& model = ModelKeptToTheEnd();
     if (!model.LoadDefault()) {
         PrintLine(std::cerr, model.lastErrorText);
         return 1;
