@@ -157,6 +157,9 @@ private:
     // Fewer threads, or none, do the same work: a failure to start one is no
     // failure of the save.
     void StartThreads() {
+        // Asking for the processor count reads a file: not for a small zone.
+        if (pieces_.size() < 2)
+            return;
         const unsigned wanted = std::min<std::size_t>(
             {pieces_.size(), std::thread::hardware_concurrency(), kMostThreads});
         if (wanted < 2)
