@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -360,14 +361,24 @@ bool UndoFileChanges::Watch(int fd) {
     return true;
 }
 
+namespace {
+
+// How a path is known here: "./a.db" and "a.db" name one file, which one
+// save must replace once.
+std::string SameFileKey(const std::string& path) {
+    return std::filesystem::path(path).lexically_normal().string();
+}
+
+} // namespace
+
 void UndoFileChanges::Defer(const std::string& temporary, const std::string& target, bool replace) {
-    const auto [found, added] = pendingIndex_.try_emplace(target, pending_.size());
+    const auto [found, added] = pendingIndex_.try_emplace(SameFileKey(target), pending_.size());
     if (added) {
         pending_.push_back({temporary, target, replace});
         return;
     }
     Pending& earlier = pending_[found->second];
-    if (earlier.temporary != temporary) {
+    if (SameFileKey(earlier.temporary) != SameFileKey(temporary)) {
         ::unlink(earlier.temporary.c_str());
     }
     earlier = {temporary, target, replace};
@@ -388,11 +399,11 @@ void UndoFileChanges::DropPending() {
 }
 
 bool UndoFileChanges::Noted(const std::string& target) const {
-    return noted_.count(target) != 0;
+    return noted_.count(SameFileKey(target)) != 0;
 }
 
 void UndoFileChanges::Add(Change change) {
-    noted_.insert(change.target);
+    noted_.insert(SameFileKey(change.target));
     changes_.push_back(std::move(change));
 }
 
@@ -415,7 +426,7 @@ bool UndoFileChanges::Note(const std::string& target) {
 
 void UndoFileChanges::Forget(const std::string& target) {
     if (!changes_.empty() && changes_.back().target == target) {
-        noted_.erase(target);
+        noted_.erase(SameFileKey(target));
         changes_.pop_back();
     }
 }

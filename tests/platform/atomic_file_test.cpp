@@ -210,6 +210,22 @@ TEST_F(AtomicFile, DeferredWritesTakeTheirNamesTogetherAtTheCommit) {
     }
 }
 
+// Two zones may name one file in two spellings: the later write counts, as
+// when the files were replaced one after the other.
+TEST_F(AtomicFile, OneFileUnderTwoSpellingsIsReplacedOnce) {
+    WriteFile(dir.file("same.db"), "old");
+    const std::string plain = dir.path() + "/same.db";
+    const std::string dotted = dir.path() + "/./same.db";
+    {
+        platform::UndoFileChanges undo(platform::Replacement::Deferred);
+        ASSERT_TRUE(WriteFileAtomically(plain, plain + ".tmp", "first").ok);
+        ASSERT_TRUE(WriteFileAtomically(dotted, dotted + ".tmp", "second").ok);
+        ASSERT_TRUE(undo.Commit().ok);
+    }
+    EXPECT_EQ(ReadFile(plain), "second");
+    EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"same.db"});
+}
+
 TEST_F(AtomicFile, StaleTemporaryIsTruncated) {
     WriteFile(dir.file("named.tmp"), std::string(1000, 'x'));
     ASSERT_TRUE(WriteFileAtomically(dir.file("named.boot"), dir.file("named.tmp"), "short").ok);
