@@ -187,17 +187,31 @@ std::string CRR::GetTypeName() const {
     return info ? info->keyword : "";
 }
 
-std::string CRR::GetRelativeOwner() const {
+OwnerPlace PlaceOfOwner(std::string_view owner, std::string_view origin,
+                        std::string_view& relative) {
     const std::string_view base = WithoutLeadingDot(origin);
-    const std::string_view owner = ownerName;
     if (EqualNoCase(owner, base))
+        return OwnerPlace::Apex;
+    // Cutting the origin's length off a name outside the zone would name
+    // another host.
+    const std::size_t cut = owner.size() - base.size() - 1;
+    if (base.empty() || owner.size() <= base.size() + 1 || owner[cut] != '.' ||
+        !EqualNoCase(owner.substr(cut + 1), base))
+        return OwnerPlace::Outside;
+    relative = owner.substr(0, cut);
+    return OwnerPlace::Below;
+}
+
+std::string CRR::GetRelativeOwner() const {
+    std::string_view relative;
+    switch (PlaceOfOwner(ownerName, origin, relative)) {
+    case OwnerPlace::Apex:
         return "@";
-    if (base.empty())
-        return ownerName + ".";
-    if (owner.size() > base.size() + 1 && owner[owner.size() - base.size() - 1] == '.' &&
-        EqualNoCase(owner.substr(owner.size() - base.size()), base))
-        return std::string(owner.substr(0, owner.size() - base.size() - 1));
-    // Outside the zone: cutting the origin's length would name another host.
+    case OwnerPlace::Below:
+        return std::string(relative);
+    case OwnerPlace::Outside:
+        break;
+    }
     return ownerName + ".";
 }
 

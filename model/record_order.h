@@ -23,3 +23,10 @@ inline std::string_view WithoutLeadingDot(std::string_view origin) {
 
 // ASCII letters taken as lower case.
 bool EqualNoCase(std::string_view a, std::string_view b);
+
+// Where an owner lies against its zone's name, letter case ignored: the apex,
+// a name below it (written without the zone's name, which `relative` then
+// holds), or outside it (written absolute).
+enum class OwnerPlace { Apex, Below, Outside };
+OwnerPlace PlaceOfOwner(std::string_view owner, std::string_view origin,
+                        std::string_view& relative);

@@ -2,6 +2,7 @@
 // written at every save: the fields are appended in place, without a
 // temporary text for each.
 #include "model/record.h"
+#include "model/record_order.h"
 #include "model/text_format.h"
 #include "platform/clock.h"
 
@@ -33,20 +34,6 @@ void AppendDotted(std::string& out, std::uint32_t value) {
     out.append(text, end);
 }
 
-char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    }
-    return true;
-}
-
 // A name in record data, absolute with one final dot, and its tab.
 void AppendNameField(std::string& out, const std::string& name) {
     if (!name.empty())
@@ -68,22 +55,19 @@ void AppendWord(std::string& out, std::string_view text) {
 // (an owner whose first label is "@" is escaped), relative inside the zone,
 // absolute with one final dot outside it.
 void AppendOwner(std::string& out, const CRR& record) {
-    std::string_view base = record.origin;
-    if (!base.empty() && base.front() == '.')
-        base.remove_prefix(1);
-    const std::string_view owner = record.ownerName;
-    if (SameNoCase(owner, base)) {
+    std::string_view relative;
+    switch (PlaceOfOwner(record.ownerName, record.origin, relative)) {
+    case OwnerPlace::Apex:
         out += '@';
         return;
-    }
-    const std::size_t cut = owner.size() - base.size() - 1;
-    if (!base.empty() && owner.size() > base.size() + 1 && owner[cut] == '.' &&
-        SameNoCase(owner.substr(cut + 1), base)) {
-        AppendEscapedOwnerName(out, owner.substr(0, cut));
+    case OwnerPlace::Below:
+        AppendEscapedOwnerName(out, relative);
         return;
+    case OwnerPlace::Outside:
+        break;
     }
     const std::size_t start = out.size();
-    AppendEscapedOwnerName(out, owner);
+    AppendEscapedOwnerName(out, record.ownerName);
     if (out.size() == start || out.back() != '.')
         out += '.';
 }
@@ -147,7 +131,7 @@ int CRR::Write(std::string& out, std::string& previousOwner, std::uint32_t loade
     const std::size_t ownerStart = out.size();
     AppendOwner(out, *this);
     const std::size_t ownerWidth = out.size() - ownerStart;
-    if (SameNoCase(ownerName, previousOwner))
+    if (EqualNoCase(ownerName, previousOwner))
         out.resize(ownerStart);
     previousOwner = ownerName;
     out += ownerWidth < 8 ? "\t\t" : "\t";
