@@ -36,6 +36,9 @@ std::optional<Figures> RunOnce(const Job& job) {
         std::filesystem::copy(job.copyRootFrom, job.copyRootTo,
                               std::filesystem::copy_options::recursive);
     }
+    // What earlier runs and the copy wrote goes to disk first: a run that
+    // flushes its own files must not pay for theirs.
+    ::sync();
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child < 0)
