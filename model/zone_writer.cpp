@@ -223,7 +223,19 @@ private:
                 origin = line.origin;
                 current_ += "$ORIGIN " + OriginText(origin) + "\n";
             }
-            current_ += line.text + "\n";
+            AppendKeptText(current_, line.text);
+            current_ += '\n';
+        }
+    }
+
+    // The reader takes a carriage return before a line feed for part of the
+    // line end: one that a kept line holds there gets another before it, so
+    // that the line reads back as itself.
+    static void AppendKeptText(std::string& out, std::string_view text) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\n' && i > 0 && text[i - 1] == '\r')
+                out += '\r';
+            out += text[i];
         }
     }
 

@@ -276,6 +276,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "t IN TXT \"a\\\n\nnext IN A 10.0.0.1\nu IN TXT \"b\n", ""},
         EscapeAtEnd{"EscapedLineEndsOfTwoRecords", std::string(" \"\\\n\n SOA \0 \\\n\n$", 16), ""},
         EscapeAtEnd{"EscapedCarriageReturn", "t IN TXT \"a\\\r\r\nu IN TXT \"b\n", ""},
+        EscapeAtEnd{"CarriageReturnBeforeAnInnerLineEnd",
+                    "t IN FOO ( a\\\r\r\n b\r\r\r\n )\nu IN TXT \"b\n", ""},
         EscapeAtEnd{"IncludeEndingInABackslash", "u IN TXT \"b\n", "t IN TXT \"a\\"}),
     [](const auto& info) { return std::string(info.param.name); });
 
