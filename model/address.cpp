@@ -125,25 +125,12 @@ std::string DottedForm(std::uint32_t value) {
     return std::string(text, FormatDotted(value, text));
 }
 
-namespace {
-
-// Never destroyed: addresses may outlive every static object.
-platform::SlotPool& AddressPool() {
-    static platform::SlotPool* pool = new platform::SlotPool(sizeof(Address));
-    return *pool;
-}
-
-} // namespace
-
 void* Address::operator new(std::size_t size) {
-    return size == sizeof(Address) ? AddressPool().Allocate() : ::operator new(size);
+    return platform::AllocateFromPool<sizeof(Address)>(size);
 }
 
 void Address::operator delete(void* address, std::size_t size) {
-    if (size == sizeof(Address))
-        AddressPool().Free(address);
-    else
-        ::operator delete(address);
+    platform::FreeToPool<sizeof(Address)>(address, size);
 }
 
 void Address::SetText(TextForm& form, std::string GivenTexts::*text, std::string_view given,

@@ -8,10 +8,6 @@
 
 namespace {
 
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Hands out the characters of a name with its labels in reverse order, as
 // ReverseLabels would spell it, without building the text.
 class ReversedNameCursor {
@@ -152,25 +148,12 @@ int CompareReversedNames(std::string_view a, std::string_view b) {
                                ReversedNameCursor(b.substr(0, cutB)));
 }
 
-namespace {
-
-// Never destroyed: records may outlive every static object.
-platform::SlotPool& RecordPool() {
-    static platform::SlotPool* pool = new platform::SlotPool(sizeof(CRR));
-    return *pool;
-}
-
-} // namespace
-
 void* CRR::operator new(std::size_t size) {
-    return size == sizeof(CRR) ? RecordPool().Allocate() : ::operator new(size);
+    return platform::AllocateFromPool<sizeof(CRR)>(size);
 }
 
 void CRR::operator delete(void* record, std::size_t size) {
-    if (size == sizeof(CRR))
-        RecordPool().Free(record);
-    else
-        ::operator delete(record);
+    platform::FreeToPool<sizeof(CRR)>(record, size);
 }
 
 void CRR::QualifyOwner() {

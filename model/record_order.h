@@ -21,6 +21,10 @@ inline std::string_view WithoutLeadingDot(std::string_view origin) {
     return origin;
 }
 
+inline char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 // ASCII letters taken as lower case.
 bool EqualNoCase(std::string_view a, std::string_view b);
 

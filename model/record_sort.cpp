@@ -20,10 +20,6 @@ namespace {
 constexpr int kParallelSize = 16384;
 constexpr unsigned kMaxThreads = 8;
 
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // What the record order looks at, taken once per record for a sort: the
 // pointer key or the type, whether the owner is the apex, and 16 bytes of the
 // lower-case reversed owner from the first byte in which the owners of the

@@ -29,4 +29,23 @@ private:
     char* end_ = nullptr;
 };
 
+// The bodies of a class's operator new and delete: objects of exactly `Size`
+// bytes come from the one pool of that size, never destroyed (its objects may
+// outlive every static object); a larger derived object from the heap.
+template <std::size_t Size> SlotPool& PoolOfSize() {
+    static SlotPool* const pool = new SlotPool(Size);
+    return *pool;
+}
+
+template <std::size_t Size> void* AllocateFromPool(std::size_t size) {
+    return size == Size ? PoolOfSize<Size>().Allocate() : ::operator new(size);
+}
+
+template <std::size_t Size> void FreeToPool(void* object, std::size_t size) {
+    if (size == Size)
+        PoolOfSize<Size>().Free(object);
+    else
+        ::operator delete(object);
+}
+
 } // namespace platform
