@@ -1,7 +1,8 @@
-// corvane-screenshots OUTDIR: renders every page of the controls panel, the
-// About box and the host's chooser to PNG files in OUTDIR on whatever Qt platform is set
-// (offscreen by default). The panel runs on a copy of the demo root whose
-// service answers that it runs, so that the pages show their working state.
+// corvane-screenshots OUTDIR: renders every page of the controls panel and of
+// the advanced database panel, the About box and the host's chooser to PNG
+// files in OUTDIR on whatever Qt platform is set (offscreen by default). The
+// panels run on a copy of the demo root whose service answers that it runs, so
+// that the pages show their working state.
 #include "chooser_window.h"
 #include "panel/about_dlg.h"
 #include "panel/entry_points.h"
@@ -49,8 +50,9 @@ bool MakeRoot(const std::string& root) {
     return true;
 }
 
-QString FileName(int index, const QString& title) {
-    return QStringLiteral("controls-%1-%2.png")
+QString FileName(const char* panel, int index, const QString& title) {
+    return QStringLiteral("%1-%2-%3.png")
+        .arg(QString::fromLatin1(panel))
         .arg(index + 1)
         .arg(title.toLower().replace(QLatin1Char(' '), QLatin1Char('-')));
 }
@@ -73,12 +75,15 @@ int main(int argc, char** argv) {
         return 1;
 
     int written = 0;
+    int shown = 0;
+    const char* panel = "controls";
     MyPropSheet::SetRunnerForTesting([&](MyPropSheet& sheet) {
         sheet.resize(480, 360);
         for (int i = 0; i < sheet.pageCount(); ++i) {
             sheet.setActivePage(i);
             QApplication::processEvents();
-            const QString path = out.filePath(FileName(i, sheet.page(i)->title()));
+            const QString path = out.filePath(FileName(panel, i, sheet.page(i)->title()));
+            ++shown;
             if (sheet.grab().save(path))
                 ++written;
             std::cout << path.toStdString() << '\n';
@@ -86,6 +91,8 @@ int main(int argc, char** argv) {
         return 0;
     });
     CallDNSServicePanel();
+    panel = "expert";
+    CallDNSExpertPanel();
 
     CAboutDlg about;
     const PanelLibrary unloaded;
@@ -95,11 +102,12 @@ int main(int argc, char** argv) {
         widget->show();
         QApplication::processEvents();
         const QString path = out.filePath(QString::fromLatin1(name));
+        ++shown;
         if (widget->grab().save(path))
             ++written;
         std::cout << path.toStdString() << '\n';
     }
 
     std::filesystem::remove_all(root);
-    return written == 7 ? 0 : 1;
+    return written == shown ? 0 : 1;
 }

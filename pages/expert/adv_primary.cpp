@@ -41,8 +41,7 @@ std::string ServerName() {
 
 QLabel* Header(const char* text, QWidget* buddy, QWidget* parent) {
     auto* label = new QLabel(QString::fromLatin1(text), parent);
-    if (buddy != nullptr)
-        label->setBuddy(buddy);
+    label->setBuddy(buddy);
     return label;
 }
 
@@ -65,8 +64,11 @@ ADV_Primary::ADV_Primary()
 
     auto* group = new QGroupBox(QString::fromLatin1(kGroup), this);
     auto* grid = new QGridLayout(group);
-    grid->addWidget(Header(kDomainHeader, nullptr, group), 0, 0);
-    grid->addWidget(Header(kListFileHeader, nullptr, group), 0, 1);
+    grid->addWidget(new ZoneListHeaders(m_zones,
+                                        {{0, QString::fromLatin1(kDomainHeader)},
+                                         {1, QString::fromLatin1(kListFileHeader)}},
+                                        group),
+                    0, 0, 1, 2);
     grid->addWidget(m_zones, 1, 0, 1, 2);
     grid->addWidget(Header(kDomainHeader, m_domain, group), 2, 0);
     grid->addWidget(Header(kFileHeader, m_file, group), 2, 1);

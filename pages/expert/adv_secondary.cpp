@@ -71,14 +71,16 @@ ADV_Secondary::ADV_Secondary()
 
     auto* group = new QGroupBox(QString::fromLatin1(kGroup), this);
     auto* grid = new QGridLayout(group);
-    const auto headers = [&](int row) {
-        grid->addWidget(Header(kDomainHeader, group), row, 0);
-        grid->addWidget(Header(kMastersHeader, group), row, 1, 1, 2);
-        grid->addWidget(Header(kFileHeader, group), row, 3);
-    };
-    headers(0);
+    grid->addWidget(new ZoneListHeaders(m_zones,
+                                        {{0, QString::fromLatin1(kDomainHeader)},
+                                         {1, QString::fromLatin1(kMastersHeader)},
+                                         {3, QString::fromLatin1(kFileHeader)}},
+                                        group),
+                    0, 0, 1, 4);
     grid->addWidget(m_zones, 1, 0, 1, 4);
-    headers(2);
+    grid->addWidget(Header(kDomainHeader, group), 2, 0);
+    grid->addWidget(Header(kMastersHeader, group), 2, 1, 1, 2);
+    grid->addWidget(Header(kFileHeader, group), 2, 3);
     int column = 0;
     for (QLineEdit* field : {m_domain, m_master1, m_master2, m_file})
         grid->addWidget(field, 3, column++);

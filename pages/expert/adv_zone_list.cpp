@@ -2,6 +2,8 @@
 
 #include "model/zone.h"
 
+#include <QLabel>
+
 void FillZoneList(ui::ListBox& list, const TList& zones, int kind, ZoneLineText line) {
     list.resetContent();
     for (int i = 0; i < zones.GetCount(); ++i) {
@@ -31,4 +33,32 @@ int LineOfZone(const ui::ListBox& list, const CZone* zone) {
             return i;
     }
     return -1;
+}
+
+ZoneListHeaders::ZoneListHeaders(const ui::ListBox* list,
+                                 const std::vector<std::pair<int, QString>>& titles,
+                                 QWidget* parent)
+    : QWidget(parent), list_(list) {
+    for (const auto& [column, title] : titles)
+        labels_.emplace_back(column, new QLabel(title, this));
+}
+
+QSize ZoneListHeaders::sizeHint() const {
+    int width = 0;
+    int height = 0;
+    for (const auto& [column, label] : labels_) {
+        width = std::max(width, list_->tabStopPixels(column) + label->sizeHint().width());
+        height = std::max(height, label->sizeHint().height());
+    }
+    return {width, height};
+}
+
+// The lines' text starts two pixels into the list's viewport.
+void ZoneListHeaders::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int start = list_->viewport()->geometry().left() + 2;
+    for (const auto& [column, label] : labels_) {
+        label->move(start + list_->tabStopPixels(column), 0);
+        label->resize(label->sizeHint());
+    }
 }

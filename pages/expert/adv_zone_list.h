@@ -6,7 +6,12 @@
 #include "model/tlist.h"
 #include "ui/list_box.h"
 
+#include <QWidget>
+#include <utility>
+#include <vector>
+
 class CZone;
+class QLabel;
 
 using ZoneLineText = QString (*)(const CZone& zone);
 
@@ -20,3 +25,21 @@ bool ZoneListInStep(const ui::ListBox& list, const TList& zones, int kind, ZoneL
 
 // The line tied to `zone`, or -1.
 int LineOfZone(const ui::ListBox& list, const CZone* zone);
+
+// Column titles over a zone list, each where its column of the lines starts.
+// It is laid out above the list, beginning where the list begins.
+class ZoneListHeaders : public QWidget {
+public:
+    // Each title with the tab column it stands over (0 for the first).
+    ZoneListHeaders(const ui::ListBox* list, const std::vector<std::pair<int, QString>>& titles,
+                    QWidget* parent);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    const ui::ListBox* list_;
+    std::vector<std::pair<int, QLabel*>> labels_;
+};
