@@ -96,9 +96,8 @@ int LineStore::upperBound(
     const QByteArray& key,
     const std::function<bool(const QByteArray&, const QByteArray&)>& before) const {
     // The first chunk whose last line sorts after the key holds the place.
-    const auto chunk = std::partition_point(chunks_.begin(), chunks_.end(), [&](const Chunk& c) {
-        return !before(key, c.back().key);
-    });
+    const auto chunk = std::partition_point(
+        chunks_.begin(), chunks_.end(), [&](const Chunk& c) { return !before(key, c.back().key); });
     if (chunk == chunks_.end())
         return size_;
     const auto place = std::upper_bound(

@@ -92,7 +92,8 @@ TEST(SortedItems, ManyLinesKeepOrderAndDataThroughInsertsAndRemovals) {
     for (int i = 0; i < list.count(); i += 101)
         ASSERT_EQ(list.itemData(i), quintptr(expected[i].second)) << "line " << i;
     const QString last = expected.back().first;
-    EXPECT_EQ(list.text(list.findStringExact(last.toUpper())).compare(last, Qt::CaseInsensitive), 0);
+    EXPECT_EQ(list.text(list.findStringExact(last.toUpper())).compare(last, Qt::CaseInsensitive),
+              0);
     const int moved = list.setString(0, "~~~");
     ASSERT_GT(moved, 0);
     ASSERT_LT(moved, list.count() - 1);
