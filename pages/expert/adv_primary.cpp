@@ -39,12 +39,6 @@ std::string ServerName() {
     return name;
 }
 
-QLabel* Header(const char* text, QWidget* buddy, QWidget* parent) {
-    auto* label = new QLabel(QString::fromLatin1(text), parent);
-    label->setBuddy(buddy);
-    return label;
-}
-
 } // namespace
 
 ADV_Primary::ADV_Primary()
@@ -70,8 +64,8 @@ ADV_Primary::ADV_Primary()
                                         group),
                     0, 0, 1, 2);
     grid->addWidget(m_zones, 1, 0, 1, 2);
-    grid->addWidget(Header(kDomainHeader, m_domain, group), 2, 0);
-    grid->addWidget(Header(kFileHeader, m_file, group), 2, 1);
+    grid->addWidget(FieldHeader(kDomainHeader, m_domain, group), 2, 0);
+    grid->addWidget(FieldHeader(kFileHeader, m_file, group), 2, 1);
     grid->addWidget(m_domain, 3, 0);
     grid->addWidget(m_file, 3, 1);
     auto* buttons = new QHBoxLayout;

@@ -37,10 +37,6 @@ QString ZoneLine(const CZone& zone) {
            QString::fromStdString(zone.fileName);
 }
 
-QLabel* Header(const char* text, QWidget* parent) {
-    return new QLabel(QString::fromLatin1(text), parent);
-}
-
 QLineEdit* Field(const char* accessibleName, const char* objectName, QWidget* parent) {
     auto* field = new QLineEdit(parent);
     field->setAccessibleName(QString::fromLatin1(accessibleName));
@@ -78,9 +74,9 @@ ADV_Secondary::ADV_Secondary()
                                         group),
                     0, 0, 1, 4);
     grid->addWidget(m_zones, 1, 0, 1, 4);
-    grid->addWidget(Header(kDomainHeader, group), 2, 0);
-    grid->addWidget(Header(kMastersHeader, group), 2, 1, 1, 2);
-    grid->addWidget(Header(kFileHeader, group), 2, 3);
+    grid->addWidget(FieldHeader(kDomainHeader, m_domain, group), 2, 0);
+    grid->addWidget(FieldHeader(kMastersHeader, m_master1, group), 2, 1, 1, 2);
+    grid->addWidget(FieldHeader(kFileHeader, m_file, group), 2, 3);
     int column = 0;
     for (QLineEdit* field : {m_domain, m_master1, m_master2, m_file})
         grid->addWidget(field, 3, column++);

@@ -35,6 +35,12 @@ int LineOfZone(const ui::ListBox& list, const CZone* zone) {
     return -1;
 }
 
+QLabel* FieldHeader(const char* text, QWidget* field, QWidget* parent) {
+    auto* label = new QLabel(QString::fromLatin1(text), parent);
+    label->setBuddy(field);
+    return label;
+}
+
 ZoneListHeaders::ZoneListHeaders(const ui::ListBox* list,
                                  const std::vector<std::pair<int, QString>>& titles,
                                  QWidget* parent)

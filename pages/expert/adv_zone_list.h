@@ -26,6 +26,9 @@ bool ZoneListInStep(const ui::ListBox& list, const TList& zones, int kind, ZoneL
 // The line tied to `zone`, or -1.
 int LineOfZone(const ui::ListBox& list, const CZone* zone);
 
+// The title over an edit field, which names the field for screen readers.
+QLabel* FieldHeader(const char* text, QWidget* field, QWidget* parent);
+
 // Column titles over a zone list, each where its column of the lines starts.
 // It is laid out above the list, beginning where the list begins.
 class ZoneListHeaders : public QWidget {
