@@ -3,47 +3,30 @@
 // holds none) and deletes one.
 #pragma once
 
-#include "panel/database_page.h"
-#include "ui/data_exchange.h"
-#include "ui/list_box.h"
+#include "pages/expert/adv_zone_page.h"
 
-class CZone;
-class QLineEdit;
-class QPushButton;
-
-class ADV_Primary : public CDatabasePage {
+class ADV_Primary : public AdvZonePage {
     Q_OBJECT
 
 public:
     ADV_Primary();
 
-    void SelectZone();
-    void EntryCheck();
-    void AddZone();
-    void EndEdit();
-    void DeleteZone();
+    void EntryCheck() override;
+    void AddZone() override;
+    // Only ends the edit: renaming a zone or changing its file takes a
+    // delete and an add.
+    void SaveZone() override { EndEdit(); }
 
     static constexpr unsigned kHelpContext = 31000;
 
 protected:
-    void onInitDialog() override;
-    bool onSetActive() override;
-    bool onApply() override;
+    void ShowZone(const CZone& zone) override;
+    void ClearFields() override;
 
 private:
-    // A save may have destroyed a zone of the list (a primary zone for the
-    // root) and added the loopback zone.
-    void FollowModel();
-
     QString m_strDomain;
     QString m_strFile;
-    CZone* m_pCurrentZone = nullptr;
 
-    ui::ListBox* m_zones;
     QLineEdit* m_domain;
     QLineEdit* m_file;
-    QPushButton* m_add;
-    QPushButton* m_save;
-    QPushButton* m_delete;
-    ui::DataExchange m_exchange;
 };

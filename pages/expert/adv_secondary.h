@@ -3,34 +3,26 @@
 // selected one and deletes one.
 #pragma once
 
-#include "panel/database_page.h"
-#include "ui/data_exchange.h"
-#include "ui/list_box.h"
+#include "pages/expert/adv_zone_page.h"
 
-class CZone;
 class TList;
-class QLineEdit;
-class QPushButton;
 
-class ADV_Secondary : public CDatabasePage {
+class ADV_Secondary : public AdvZonePage {
     Q_OBJECT
 
 public:
     ADV_Secondary();
 
-    void SelectZone();
-    void EntryCheck();
-    void AddZone();
-    // "Save": the fields go into the selected zone, then the edit ends.
-    void StoreToZone();
-    void EndEdit();
-    void DeleteZone();
+    void EntryCheck() override;
+    void AddZone() override;
+    // The fields go into the selected zone, then the edit ends.
+    void SaveZone() override;
 
     static constexpr unsigned kHelpContext = 33000;
 
 protected:
-    void onInitDialog() override;
-    bool onSetActive() override;
+    void ShowZone(const CZone& zone) override;
+    void ClearFields() override;
 
 private:
     // The masters that the two address fields give, in field order; false,
@@ -42,15 +34,9 @@ private:
     QString m_strMaster1;
     QString m_strMaster2;
     QString m_strFile;
-    CZone* m_pCurrentZone = nullptr;
 
-    ui::ListBox* m_zones;
     QLineEdit* m_domain;
     QLineEdit* m_master1;
     QLineEdit* m_master2;
     QLineEdit* m_file;
-    QPushButton* m_add;
-    QPushButton* m_save;
-    QPushButton* m_delete;
-    ui::DataExchange m_exchange;
 };
