@@ -46,7 +46,7 @@ constexpr unsigned kMostThreads = 8;
 
 class ZoneFileWriter {
 public:
-    explicit ZoneFileWriter(CZone& zone) : zone_(zone) {}
+    explicit ZoneFileWriter(CZone& zone) : zone_(zone), defaultTtl_(zone.defaultTtl) {}
     ~ZoneFileWriter() {
         stop_ = true;
         for (std::thread& thread : threads_)
@@ -99,11 +99,18 @@ private:
     int WriteFirstSections() {
         int position = 0;
         // A server takes the default TTL from an SOA that comes first without
-        // a TTL of its own; otherwise every record carries its TTL.
+        // a TTL of its own; otherwise every record carries its TTL. Where the
+        // default is 0, $TTL says so and every other TTL is written.
         explicitTtls_ = true;
+        if (zone_.zeroDefaultTtl) {
+            head_ += "$TTL 0\n";
+            defaultTtl_ = 0;
+            explicitTtls_ = false;
+        }
         CRR* first = ElementAt<CRR>(zone_.records, 0);
         if (first != nullptr && first->recordType == kTypeSoa) {
-            explicitTtls_ = first->ttl != 0 && first->ttl != zone_.defaultTtl;
+            if (!zone_.zeroDefaultTtl)
+                explicitTtls_ = first->ttl != 0 && first->ttl != zone_.defaultTtl;
             Write(head_, previousOwner_, *first);
             position = 1;
         }
@@ -209,7 +216,7 @@ private:
     }
 
     void Write(std::string& text, std::string& previousOwner, CRR& record) const {
-        record.Write(text, previousOwner, zone_.serial, zone_.defaultTtl, explicitTtls_);
+        record.Write(text, previousOwner, zone_.serial, defaultTtl_, explicitTtls_);
     }
 
     // Each kept line stands under the origin it was read under.
@@ -244,6 +251,7 @@ private:
     // No record names the first owner: a name the records cannot have.
     std::string previousOwner_ = std::string(1, '\0');
     bool explicitTtls_ = true;
+    std::int32_t defaultTtl_; // the TTL that records written without one get
     std::vector<Piece> pieces_;
     std::size_t next_ = 0;
     std::string current_;
@@ -251,6 +259,12 @@ private:
     std::atomic<bool> stop_ = false;
     std::vector<std::thread> threads_;
 };
+
+void ShowFileLeft(const CZone& zone) {
+    platform::ShowMessage({"The zone " + zone.domain + " is not written: " + zone.WhyFileIsLeft(),
+                           platform::g_strProductName, platform::MessageButtons::Ok,
+                           platform::MessageIcon::Information});
+}
 
 void ShowCreateError(const std::string& fileName, int error) {
     platform::ShowMessage(
@@ -268,6 +282,10 @@ int CZone::Save() {
     if (unreadable && platform::FileExists(fileName)) {
         ShowCreateError(fileName, EACCES);
         return 1;
+    }
+    if (!WhyFileIsLeft().empty()) {
+        ShowFileLeft(*this);
+        return 0;
     }
     ZoneFileWriter writer(*this);
     writer.Start();
