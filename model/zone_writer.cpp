@@ -1,6 +1,7 @@
 // Writing a zone file: the fixed header and template, the records in list
 // order under their sections, then the lines the reader kept.
 #include "model/text_format.h"
+#include "model/thread_policy.h"
 #include "model/zone.h"
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
@@ -36,13 +37,12 @@ std::string OriginText(const std::string& origin) {
     return origin.empty() ? "." : EscapeName(origin) + ".";
 }
 
-// The records after the first sections go in pieces of this many, each
-// formatted on one of a few threads while the pieces before it are written.
-// A record's line depends on nothing but the record and the owner of the one
-// written before it, so each piece starts from that owner and the pieces
-// joined in order are the file written line by line.
-constexpr int kPieceRecords = 16384;
-constexpr unsigned kMostThreads = 8;
+// The records after the first sections go in pieces, each formatted on one
+// of a few threads while the pieces before it are written. A record's line
+// depends on nothing but the record and the owner of the one written before
+// it, so each piece starts from that owner and the pieces joined in order are
+// the file written line by line.
+using thread_policy::kPieceRecords;
 
 class ZoneFileWriter {
 public:
@@ -164,11 +164,7 @@ private:
     // Fewer threads, or none, do the same work: a failure to start one is no
     // failure of the save.
     void StartThreads() {
-        // Asking for the processor count reads a file: not for a small zone.
-        if (pieces_.size() < 2)
-            return;
-        const unsigned wanted = std::min<std::size_t>(
-            {pieces_.size(), std::thread::hardware_concurrency(), kMostThreads});
+        const unsigned wanted = thread_policy::ThreadsFor(pieces_.size());
         if (wanted < 2)
             return;
         for (unsigned i = 0; i < wanted; ++i) {
