@@ -1,0 +1,355 @@
+#include "pages/expert/adv_rr.h"
+
+#include "model/boot_file.h"
+#include "model/zone.h"
+#include "pages/controls/service_channel.h"
+#include "pages/expert/record_list_box.h"
+#include "pages/expert/record_list_model.h"
+#include "pages/expert/record_panel.h"
+#include "pages/expert/zone_selector.h"
+#include "panel/invocation_state.h"
+#include "panel/panel_app.h"
+#include "platform/product.h"
+#include "ui/message_box.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr std::uint32_t kReloadControl = 129;
+
+std::string UpperAscii(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return text;
+}
+
+bool HasAddress(int type) {
+    return type == kTypeA || type == kTypeWks;
+}
+
+QString ToText(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+ADV_rr::ADV_rr()
+    : ui::PropertyPage(QStringLiteral("Resource Records")), m_zoneSelector(new ZoneSelector(this)),
+      m_records(new RecordListModel(this)), m_list(new RecordListBox(m_records, this)),
+      m_add(new QPushButton(QStringLiteral("Add"), this)),
+      m_save(new QPushButton(QStringLiteral("Save"), this)),
+      m_delete(new QPushButton(QStringLiteral("Delete"), this)),
+      m_commonArea(new QGroupBox(QStringLiteral("Common"), this)),
+      m_typeArea(new QGroupBox(QStringLiteral("Record Specific"), this)) {
+    auto* zoneLabel = new QLabel(QStringLiteral("Current zone :"), this);
+    zoneLabel->setBuddy(m_zoneSelector);
+    m_zoneSelector->setAccessibleName(zoneLabel->text());
+    m_list->setAccessibleName(QStringLiteral("Records"));
+    for (QPushButton* button : {m_add, m_save, m_delete}) {
+        button->setAccessibleName(button->text());
+        button->setEnabled(false);
+    }
+
+    auto* zoneRow = new QHBoxLayout;
+    zoneRow->addWidget(zoneLabel);
+    zoneRow->addWidget(m_zoneSelector, 1);
+
+    auto* recordsGroup = new QGroupBox(QStringLiteral("Records"), this);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(m_add);
+    buttons->addWidget(m_save);
+    buttons->addWidget(m_delete);
+    buttons->addStretch();
+    auto* recordsRow = new QHBoxLayout(recordsGroup);
+    recordsRow->addWidget(m_list, 1);
+    recordsRow->addLayout(buttons);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(zoneRow);
+    layout->addWidget(recordsGroup, 1);
+    layout->addWidget(m_commonArea);
+    layout->addWidget(m_typeArea);
+    m_typeArea->setMinimumHeight(150);
+
+    connect(m_zoneSelector, &ZoneSelector::listOpening, this, &ADV_rr::OnZoneListOpening);
+    connect(m_zoneSelector, &QComboBox::activated, this, &ADV_rr::OnZoneSelected);
+    connect(m_list, &RecordListBox::selectionChangedByUser, this, &ADV_rr::OnRecordSelected);
+    connect(m_add, &QPushButton::clicked, this, &ADV_rr::OnAdd);
+    connect(m_save, &QPushButton::clicked, this, &ADV_rr::OnSave);
+    connect(m_delete, &QPushButton::clicked, this, &ADV_rr::OnDelete);
+}
+
+ADV_rr::~ADV_rr() = default;
+
+void ADV_rr::onInitDialog() {
+    m_pCurrentRecord = nullptr;
+    m_zoneSelector->resetContent();
+    m_records->setZone(nullptr);
+    m_pCurrentZone = nullptr;
+    m_commonPanel = std::make_unique<CCommonRecordPanel>();
+    m_commonPanel->create(m_commonArea);
+    m_commonPanel->setEnabled(false);
+    connect(m_commonPanel.get(), &CCommonRecordPanel::recordTypeChosen, this,
+            &ADV_rr::OnRecordTypeChosen);
+    connect(m_commonPanel.get(), &CCommonRecordPanel::classChosen, this, &ADV_rr::OnClassChosen);
+    m_list->setTabStops({60, 90, 120, 150, 180});
+}
+
+bool ADV_rr::onSetActive() {
+    PanelApp().SetHelpContext(kHelpContext);
+    setHelpId(kHelpContext);
+    if (m_pCurrentZone != nullptr && !ZoneStillExists()) {
+        ClearPage();
+    } else if (m_pCurrentZone != nullptr) {
+        // Another page may have changed the zone's records: list them as
+        // they are, and keep the record being edited when it is still there.
+        const int row = m_pCurrentRecord ? m_pCurrentZone->records.IndexOf(m_pCurrentRecord) : -1;
+        if (m_pCurrentRecord != nullptr && row < 0) {
+            ShowZone(m_pCurrentZone);
+        } else if (m_list->count() != m_pCurrentZone->records.GetCount()) {
+            m_records->relist();
+            m_list->setCurrentSelection(row);
+        }
+    }
+    return true;
+}
+
+bool ADV_rr::onApply() {
+    if (IsModified() && g_pBootFile != nullptr && g_pBootFile->Save(0)) {
+        MarkPageModified(false);
+        SendServiceControl(kReloadControl);
+    }
+    // The save may have taken the zone out of the configuration, and writing
+    // changes records (a serial, a type written as another).
+    if (m_pCurrentZone != nullptr && !ZoneStillExists())
+        ClearPage();
+    else if (m_pCurrentZone != nullptr)
+        ShowZone(m_pCurrentZone);
+    return true;
+}
+
+void ADV_rr::MarkPageModified(bool changed) {
+    setModified(changed);
+    SetModified(changed);
+}
+
+bool ADV_rr::ZoneStillExists() const {
+    if (g_pBootFile == nullptr || g_pBootFile->zones.IndexOf(m_pCurrentZone) < 0)
+        return false;
+    return m_pCurrentZone->kind == kZonePrimary && m_pCurrentZone->domain == m_strCurrentDomain;
+}
+
+void ADV_rr::ClearEditBuffer() {
+    m_buffer = RecordEditBuffer{};
+}
+
+void ADV_rr::TransferToPanels() {
+    for (CRecordPanel* panel :
+         {static_cast<CRecordPanel*>(m_commonPanel.get()), m_typePanel.get()}) {
+        if (panel == nullptr)
+            continue;
+        for (int i = 0; i < kBufferTextCount; ++i)
+            panel->m_texts[i] = ToText(m_buffer.texts[i]);
+    }
+    m_commonPanel->m_nClassIndex = m_buffer.classIndex;
+    m_commonPanel->m_nTypeIndex = m_buffer.typeIndex;
+    m_commonPanel->UpdateData(false);
+    if (m_typePanel)
+        m_typePanel->UpdateData(false);
+}
+
+bool ADV_rr::TransferFromPanels() {
+    bool taken = m_commonPanel->UpdateData(true);
+    if (m_typePanel && !m_typePanel->UpdateData(true))
+        taken = false;
+    // The common panel holds name and TTL, the type panel the data: each
+    // gives the items it shows.
+    for (const PanelControl& control : m_commonPanel->spec().controls) {
+        if (control.item != BufferItem::None)
+            m_buffer[control.item] =
+                m_commonPanel->m_texts[static_cast<int>(control.item)].toStdString();
+    }
+    if (m_typePanel) {
+        for (const PanelControl& control : m_typePanel->spec().controls) {
+            if (control.item != BufferItem::None)
+                m_buffer[control.item] =
+                    m_typePanel->m_texts[static_cast<int>(control.item)].toStdString();
+        }
+    }
+    m_buffer.classIndex = m_commonPanel->m_nClassIndex;
+    m_buffer.typeIndex = m_commonPanel->m_nTypeIndex;
+    return taken;
+}
+
+void ADV_rr::ShowTypePanel() {
+    DestroyTypePanel();
+    if (const RecordPanelSpec* spec = FindTypePanelSpec(m_buffer.typeIndex)) {
+        m_typePanel = std::make_unique<CRecordPanel>(*spec);
+        m_typePanel->create(m_typeArea);
+    }
+    TransferToPanels();
+}
+
+void ADV_rr::DestroyTypePanel() {
+    if (!m_typePanel)
+        return;
+    m_typePanel->destroy();
+    m_typePanel.reset();
+}
+
+void ADV_rr::EnableButtons(bool add, bool saveAndDelete) {
+    m_add->setEnabled(add);
+    m_save->setEnabled(saveAndDelete);
+    m_delete->setEnabled(saveAndDelete);
+}
+
+void ADV_rr::OnZoneListOpening() {
+    if (m_typePanel) {
+        TransferFromPanels();
+        DestroyTypePanel();
+    }
+    m_commonPanel->setEnabled(false);
+    m_records->setZone(nullptr);
+    m_pCurrentZone = nullptr;
+    m_pCurrentRecord = nullptr;
+    EnableButtons(false, false);
+    m_zoneSelector->resetContent();
+    if (g_pBootFile == nullptr)
+        return;
+    for (int i = 0; i < g_pBootFile->zones.GetCount(); ++i) {
+        CZone* zone = ElementAt<CZone>(g_pBootFile->zones, i);
+        if (zone->kind != kZonePrimary)
+            continue;
+        const int entry = m_zoneSelector->addString(ToText(UpperAscii(zone->domain)));
+        m_zoneSelector->setItemData(entry, reinterpret_cast<quintptr>(zone));
+    }
+}
+
+void ADV_rr::OnZoneSelected(int index) {
+    CZone* zone = m_zoneSelector->zoneAt(index);
+    if (zone == nullptr || g_pBootFile == nullptr || g_pBootFile->zones.IndexOf(zone) < 0)
+        return;
+    if (!zone->loaded)
+        zone->Load();
+    ShowZone(zone);
+}
+
+void ADV_rr::ShowZone(CZone* zone) {
+    m_pCurrentZone = zone;
+    m_strCurrentDomain = zone->domain;
+    m_records->setZone(zone);
+    m_pCurrentRecord = nullptr;
+    ClearEditBuffer();
+    TransferToPanels();
+    DestroyTypePanel();
+    m_commonPanel->setEnabled(true);
+    m_commonPanel->show();
+    EnableButtons(false, false);
+}
+
+void ADV_rr::ClearPage() {
+    DestroyTypePanel();
+    m_records->setZone(nullptr);
+    m_pCurrentZone = nullptr;
+    m_strCurrentDomain.clear();
+    m_pCurrentRecord = nullptr;
+    m_zoneSelector->resetContent();
+    ClearEditBuffer();
+    TransferToPanels();
+    m_commonPanel->setEnabled(false);
+    EnableButtons(false, false);
+}
+
+void ADV_rr::OnRecordSelected(int index) {
+    CRR* record = m_list->itemData(index);
+    if (record == nullptr)
+        return;
+    m_pCurrentRecord = record;
+    m_buffer = BufferFromRecord(*record);
+    m_commonPanel->setEnabled(false);
+    ShowTypePanel();
+    EnableButtons(false, true);
+}
+
+void ADV_rr::OnRecordTypeChosen() {
+    TransferFromPanels();
+    ShowTypePanel();
+    m_add->setEnabled(m_buffer.classIndex >= 0);
+}
+
+void ADV_rr::OnClassChosen() {
+    m_add->setEnabled(m_commonPanel->typeList()->currentIndex() >= 0);
+}
+
+bool ADV_rr::TakeAddress(CRR& record) {
+    const std::string& text = m_buffer[BufferItem::Address];
+    Address probe;
+    if (probe.SetFromText(text)) {
+        if (!record.address)
+            record.address = std::make_unique<Address>();
+        record.address->SetFromText(text);
+        return true;
+    }
+    ui::ShowMessageBox(QStringLiteral("\"%1\" is not a valid TCP/IP address !").arg(ToText(text)),
+                       QString::fromStdString(platform::g_strProductName));
+    return false;
+}
+
+void ADV_rr::OnAdd() {
+    if (m_pCurrentZone == nullptr || m_pCurrentRecord != nullptr || !TransferFromPanels())
+        return;
+    auto record = std::make_unique<CRR>();
+    record->origin = m_pCurrentZone->domain;
+    StoreBufferIdentity(m_buffer, *record);
+    StoreBufferData(m_buffer, *record);
+    if (HasAddress(record->recordType) && !TakeAddress(*record))
+        return;
+    m_records->insertRecord(record.release());
+    ResetToZoneShown();
+    MarkPageModified(true);
+}
+
+void ADV_rr::OnSave() {
+    const int row = m_list->currentSelection();
+    CRR* record = m_list->itemData(row);
+    if (record == nullptr)
+        return;
+    m_pCurrentRecord = record;
+    if (!TransferFromPanels())
+        return;
+    m_list->setCurrentSelection(-1);
+    if (HasAddress(record->recordType) && !TakeAddress(*record))
+        return;
+    StoreBufferData(m_buffer, *record);
+    m_records->refreshLine(row);
+    ResetToZoneShown();
+    MarkPageModified(true);
+}
+
+void ADV_rr::OnDelete() {
+    const int row = m_list->currentSelection();
+    if (m_list->itemData(row) == nullptr)
+        return;
+    m_pCurrentRecord = nullptr;
+    m_list->setCurrentSelection(-1);
+    m_records->destroyRecord(row);
+    ResetToZoneShown();
+    MarkPageModified(true);
+}
+
+void ADV_rr::ResetToZoneShown() {
+    ClearEditBuffer();
+    DestroyTypePanel();
+    TransferToPanels();
+    m_pCurrentRecord = nullptr;
+    m_commonPanel->setEnabled(true);
+    EnableButtons(false, false);
+}

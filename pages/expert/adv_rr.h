@@ -1,0 +1,92 @@
+// The Resource Records page of the advanced panel: the records of one primary
+// zone, one line each; a record's data is edited in the common panel and the
+// panel of its type, through the page's edit buffer. Changes act on the zone
+// in memory at once; Apply saves the configuration.
+#pragma once
+
+#include "pages/expert/record_edit_buffer.h"
+#include "ui/property_page.h"
+
+#include <memory>
+#include <string>
+
+class CCommonRecordPanel;
+class CRecordPanel;
+class CRR;
+class CZone;
+class QGroupBox;
+class QPushButton;
+class RecordListBox;
+class RecordListModel;
+class ZoneSelector;
+
+class ADV_rr : public ui::PropertyPage {
+    Q_OBJECT
+
+public:
+    ADV_rr();
+    ~ADV_rr() override;
+
+    void ClearEditBuffer();
+    void TransferToPanels();
+    // Answers false when a panel refused its controls' values.
+    bool TransferFromPanels();
+    void ShowTypePanel();
+
+    void MarkPageModified(bool changed);
+
+    CZone* currentZone() const { return m_pCurrentZone; }
+    CRR* currentRecord() const { return m_pCurrentRecord; }
+    const RecordEditBuffer& editBuffer() const { return m_buffer; }
+    ZoneSelector* zoneSelector() const { return m_zoneSelector; }
+    RecordListBox* recordList() const { return m_list; }
+    CCommonRecordPanel* commonPanel() const { return m_commonPanel.get(); }
+    CRecordPanel* typePanel() const { return m_typePanel.get(); }
+    QPushButton* addButton() const { return m_add; }
+    QPushButton* saveButton() const { return m_save; }
+    QPushButton* deleteButton() const { return m_delete; }
+
+    static constexpr unsigned kHelpContext = 32000;
+
+protected:
+    void onInitDialog() override;
+    bool onSetActive() override;
+    bool onApply() override;
+
+private:
+    void OnZoneListOpening();
+    void OnZoneSelected(int index);
+    void OnRecordSelected(int index);
+    void OnRecordTypeChosen();
+    void OnClassChosen();
+    void OnAdd();
+    void OnSave();
+    void OnDelete();
+
+    void ShowZone(CZone* zone);
+    void ClearPage();
+    void DestroyTypePanel();
+    // The page after Add, Save and Delete: the zone shown, nothing composed.
+    void ResetToZoneShown();
+    void EnableButtons(bool add, bool saveAndDelete);
+    bool ZoneStillExists() const;
+    // Sets an A or WKS record's address from the buffer; false after the
+    // message when the text is not an address.
+    bool TakeAddress(CRR& record);
+
+    CZone* m_pCurrentZone = nullptr;
+    std::string m_strCurrentDomain; // to tell the zone from another one made in its place
+    CRR* m_pCurrentRecord = nullptr;
+    RecordEditBuffer m_buffer;
+    std::unique_ptr<CCommonRecordPanel> m_commonPanel;
+    std::unique_ptr<CRecordPanel> m_typePanel;
+
+    ZoneSelector* m_zoneSelector;
+    RecordListModel* m_records;
+    RecordListBox* m_list;
+    QPushButton* m_add;
+    QPushButton* m_save;
+    QPushButton* m_delete;
+    QGroupBox* m_commonArea;
+    QGroupBox* m_typeArea;
+};
