@@ -1,7 +1,7 @@
 #include "pages/controls/ctrl_data.h"
 
-#include "pages/controls/service_channel.h"
 #include "panel/panel_app.h"
+#include "panel/service_channel.h"
 
 #include <QLabel>
 #include <QPushButton>

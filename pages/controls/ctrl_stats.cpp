@@ -1,8 +1,8 @@
 #include "pages/controls/ctrl_stats.h"
 
-#include "pages/controls/service_channel.h"
 #include "panel/invocation_state.h"
 #include "panel/panel_app.h"
+#include "panel/service_channel.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,10 +1,10 @@
 #include "pages/controls/ctrl_status.h"
 
-#include "pages/controls/service_channel.h"
-#include "pages/controls/service_events.h"
 #include "pages/controls/status_lights.h"
 #include "panel/invocation_state.h"
 #include "panel/panel_app.h"
+#include "panel/service_channel.h"
+#include "panel/service_events.h"
 #include "ui/message_box.h"
 
 #include <QGridLayout>

@@ -2,10 +2,10 @@
 // traced, restarted and stopped from the pages.
 #include "pages/controls/ctrl_debug.h"
 #include "pages/controls/ctrl_status.h"
-#include "pages/controls/service_channel.h"
 #include "pages/controls/status_lights.h"
 #include "panel/entry_points.h"
 #include "panel/invocation_state.h"
+#include "panel/service_channel.h"
 #include "panel_test_support.h"
 #include "test_support.h"
 

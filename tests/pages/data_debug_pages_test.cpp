@@ -1,9 +1,9 @@
 #include "pages/controls/ctrl_data.h"
 #include "pages/controls/ctrl_debug.h"
 #include "pages/controls/ctrl_status.h"
-#include "pages/controls/service_channel.h"
 #include "panel/entry_points.h"
 #include "panel/invocation_state.h"
+#include "panel/service_channel.h"
 #include "panel_test_support.h"
 
 #include <QPushButton>

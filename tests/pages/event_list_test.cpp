@@ -120,7 +120,7 @@ TEST_F(EventList, ADoubleClickShowsTheLineInABox) {
     WithStatusPage([&](CTRLStatus& page) {
         ui::MessageBoxRecorder recorder;
         ui::ListBox& list = *page.eventList();
-        const QRect line = list.visualItemRect(list.item(1));
+        const QRect line = list.lineRect(1);
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, line.center());
         QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, line.center());
         ASSERT_EQ(recorder.messages().size(), 1u);

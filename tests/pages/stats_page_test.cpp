@@ -1,8 +1,8 @@
 #include "pages/controls/ctrl_stats.h"
 #include "pages/controls/ctrl_status.h"
-#include "pages/controls/service_channel.h"
 #include "panel/entry_points.h"
 #include "panel/invocation_state.h"
+#include "panel/service_channel.h"
 #include "panel_test_support.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "pages/controls/ctrl_status.h"
-#include "pages/controls/service_channel.h"
 #include "pages/controls/status_lights.h"
 #include "panel/entry_points.h"
+#include "panel/service_channel.h"
 #include "panel_test_support.h"
 
 #include <QLabel>
