@@ -2,17 +2,14 @@
 
 #include "model/boot_file.h"
 #include "model/zone.h"
-#include "pages/controls/service_channel.h"
 #include "pages/expert/record_list_box.h"
 #include "pages/expert/record_list_model.h"
 #include "pages/expert/record_panel.h"
-#include "pages/expert/zone_selector.h"
 #include "panel/invocation_state.h"
-#include "panel/panel_app.h"
 #include "platform/product.h"
+#include "ui/combo_box.h"
 #include "ui/message_box.h"
 
-#include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,8 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr std::uint32_t kReloadControl = 129;
 
 std::string UpperAscii(std::string text) {
     for (char& c : text) {
@@ -42,7 +37,8 @@ QString ToText(const std::string& text) {
 } // namespace
 
 ADV_rr::ADV_rr()
-    : ui::PropertyPage(QStringLiteral("Resource Records")), m_zoneSelector(new ZoneSelector(this)),
+    : CDatabasePage(QStringLiteral("Resource Records"), kHelpContext, DatabaseMode::Expert),
+      m_zoneSelector(new ui::ComboBox(ui::ComboKind::DropDownList, ui::ItemOrder::Sorted, this)),
       m_records(new RecordListModel(this)), m_list(new RecordListBox(m_records, this)),
       m_add(new QPushButton(QStringLiteral("Add"), this)),
       m_save(new QPushButton(QStringLiteral("Save"), this)),
@@ -79,8 +75,8 @@ ADV_rr::ADV_rr()
     layout->addWidget(m_typeArea);
     m_typeArea->setMinimumHeight(150);
 
-    connect(m_zoneSelector, &ZoneSelector::listOpening, this, &ADV_rr::OnZoneListOpening);
-    connect(m_zoneSelector, &QComboBox::activated, this, &ADV_rr::OnZoneSelected);
+    connect(m_zoneSelector, &ui::ComboBox::listOpening, this, &ADV_rr::OnZoneListOpening);
+    connect(m_zoneSelector, &ui::ComboBox::selectionChangedByUser, this, &ADV_rr::OnZoneSelected);
     connect(m_list, &RecordListBox::selectionChangedByUser, this, &ADV_rr::OnRecordSelected);
     connect(m_add, &QPushButton::clicked, this, &ADV_rr::OnAdd);
     connect(m_save, &QPushButton::clicked, this, &ADV_rr::OnSave);
@@ -94,18 +90,19 @@ void ADV_rr::onInitDialog() {
     m_zoneSelector->resetContent();
     m_records->setZone(nullptr);
     m_pCurrentZone = nullptr;
-    m_commonPanel = std::make_unique<CCommonRecordPanel>();
-    m_commonPanel->create(m_commonArea);
+    m_commonPanel = m_commonSlot.show(std::make_unique<CCommonRecordPanel>());
     m_commonPanel->setEnabled(false);
-    connect(m_commonPanel.get(), &CCommonRecordPanel::recordTypeChosen, this,
+    connect(m_commonPanel, &CCommonRecordPanel::recordTypeChosen, this,
             &ADV_rr::OnRecordTypeChosen);
-    connect(m_commonPanel.get(), &CCommonRecordPanel::classChosen, this, &ADV_rr::OnClassChosen);
+    connect(m_commonPanel, &CCommonRecordPanel::classChosen, this, &ADV_rr::OnClassChosen);
     m_list->setTabStops({60, 90, 120, 150, 180});
 }
 
+CRecordPanel* ADV_rr::typePanel() const {
+    return static_cast<CRecordPanel*>(m_typeSlot.panel());
+}
+
 bool ADV_rr::onSetActive() {
-    PanelApp().SetHelpContext(kHelpContext);
-    setHelpId(kHelpContext);
     if (m_pCurrentZone != nullptr && !ZoneStillExists()) {
         ClearPage();
     } else if (m_pCurrentZone != nullptr) {
@@ -123,10 +120,7 @@ bool ADV_rr::onSetActive() {
 }
 
 bool ADV_rr::onApply() {
-    if (IsModified() && g_pBootFile != nullptr && g_pBootFile->Save(0)) {
-        MarkPageModified(false);
-        SendServiceControl(kReloadControl);
-    }
+    CDatabasePage::onApply();
     // The save may have taken the zone out of the configuration, and writing
     // changes records (a serial, a type written as another).
     if (m_pCurrentZone != nullptr && !ZoneStillExists())
@@ -134,11 +128,6 @@ bool ADV_rr::onApply() {
     else if (m_pCurrentZone != nullptr)
         ShowZone(m_pCurrentZone);
     return true;
-}
-
-void ADV_rr::MarkPageModified(bool changed) {
-    setModified(changed);
-    SetModified(changed);
 }
 
 bool ADV_rr::ZoneStillExists() const {
@@ -152,8 +141,7 @@ void ADV_rr::ClearEditBuffer() {
 }
 
 void ADV_rr::TransferToPanels() {
-    for (CRecordPanel* panel :
-         {static_cast<CRecordPanel*>(m_commonPanel.get()), m_typePanel.get()}) {
+    for (CRecordPanel* panel : {static_cast<CRecordPanel*>(m_commonPanel), typePanel()}) {
         if (panel == nullptr)
             continue;
         for (int i = 0; i < kBufferTextCount; ++i)
@@ -162,13 +150,14 @@ void ADV_rr::TransferToPanels() {
     m_commonPanel->m_nClassIndex = m_buffer.classIndex;
     m_commonPanel->m_nTypeIndex = m_buffer.typeIndex;
     m_commonPanel->UpdateData(false);
-    if (m_typePanel)
-        m_typePanel->UpdateData(false);
+    if (typePanel() != nullptr)
+        typePanel()->UpdateData(false);
 }
 
 bool ADV_rr::TransferFromPanels() {
     bool taken = m_commonPanel->UpdateData(true);
-    if (m_typePanel && !m_typePanel->UpdateData(true))
+    CRecordPanel* type = typePanel();
+    if (type != nullptr && !type->UpdateData(true))
         taken = false;
     // The common panel holds name and TTL, the type panel the data: each
     // gives the items it shows.
@@ -177,11 +166,11 @@ bool ADV_rr::TransferFromPanels() {
             m_buffer[control.item] =
                 m_commonPanel->m_texts[static_cast<int>(control.item)].toStdString();
     }
-    if (m_typePanel) {
-        for (const PanelControl& control : m_typePanel->spec().controls) {
+    if (type != nullptr) {
+        for (const PanelControl& control : type->spec().controls) {
             if (control.item != BufferItem::None)
                 m_buffer[control.item] =
-                    m_typePanel->m_texts[static_cast<int>(control.item)].toStdString();
+                    type->m_texts[static_cast<int>(control.item)].toStdString();
         }
     }
     m_buffer.classIndex = m_commonPanel->m_nClassIndex;
@@ -190,19 +179,10 @@ bool ADV_rr::TransferFromPanels() {
 }
 
 void ADV_rr::ShowTypePanel() {
-    DestroyTypePanel();
-    if (const RecordPanelSpec* spec = FindTypePanelSpec(m_buffer.typeIndex)) {
-        m_typePanel = std::make_unique<CRecordPanel>(*spec);
-        m_typePanel->create(m_typeArea);
-    }
+    m_typeSlot.clear();
+    if (const RecordPanelSpec* spec = FindTypePanelSpec(m_buffer.typeIndex))
+        m_typeSlot.show(std::make_unique<CRecordPanel>(*spec));
     TransferToPanels();
-}
-
-void ADV_rr::DestroyTypePanel() {
-    if (!m_typePanel)
-        return;
-    m_typePanel->destroy();
-    m_typePanel.reset();
 }
 
 void ADV_rr::EnableButtons(bool add, bool saveAndDelete) {
@@ -212,9 +192,9 @@ void ADV_rr::EnableButtons(bool add, bool saveAndDelete) {
 }
 
 void ADV_rr::OnZoneListOpening() {
-    if (m_typePanel) {
+    if (!m_typeSlot.empty()) {
         TransferFromPanels();
-        DestroyTypePanel();
+        m_typeSlot.clear();
     }
     m_commonPanel->setEnabled(false);
     m_records->setZone(nullptr);
@@ -229,12 +209,12 @@ void ADV_rr::OnZoneListOpening() {
         if (zone->kind != kZonePrimary)
             continue;
         const int entry = m_zoneSelector->addString(ToText(UpperAscii(zone->domain)));
-        m_zoneSelector->setItemData(entry, reinterpret_cast<quintptr>(zone));
+        m_zoneSelector->setItemPointer(entry, zone);
     }
 }
 
 void ADV_rr::OnZoneSelected(int index) {
-    CZone* zone = m_zoneSelector->zoneAt(index);
+    CZone* zone = m_zoneSelector->itemPointer<CZone>(index);
     if (zone == nullptr || g_pBootFile == nullptr || g_pBootFile->zones.IndexOf(zone) < 0)
         return;
     if (!zone->loaded)
@@ -249,14 +229,14 @@ void ADV_rr::ShowZone(CZone* zone) {
     m_pCurrentRecord = nullptr;
     ClearEditBuffer();
     TransferToPanels();
-    DestroyTypePanel();
+    m_typeSlot.clear();
     m_commonPanel->setEnabled(true);
     m_commonPanel->show();
     EnableButtons(false, false);
 }
 
 void ADV_rr::ClearPage() {
-    DestroyTypePanel();
+    m_typeSlot.clear();
     m_records->setZone(nullptr);
     m_pCurrentZone = nullptr;
     m_strCurrentDomain.clear();
@@ -347,7 +327,7 @@ void ADV_rr::OnDelete() {
 
 void ADV_rr::ResetToZoneShown() {
     ClearEditBuffer();
-    DestroyTypePanel();
+    m_typeSlot.clear();
     TransferToPanels();
     m_pCurrentRecord = nullptr;
     m_commonPanel->setEnabled(true);

@@ -5,22 +5,25 @@
 #pragma once
 
 #include "pages/expert/record_edit_buffer.h"
-#include "ui/property_page.h"
+#include "panel/database_page.h"
+#include "ui/subpanel_slot.h"
 
-#include <memory>
+#include <QGroupBox>
 #include <string>
 
 class CCommonRecordPanel;
 class CRecordPanel;
 class CRR;
 class CZone;
-class QGroupBox;
+
 class QPushButton;
 class RecordListBox;
 class RecordListModel;
-class ZoneSelector;
+namespace ui {
+class ComboBox;
+}
 
-class ADV_rr : public ui::PropertyPage {
+class ADV_rr : public CDatabasePage {
     Q_OBJECT
 
 public:
@@ -33,20 +36,18 @@ public:
     bool TransferFromPanels();
     void ShowTypePanel();
 
-    void MarkPageModified(bool changed);
-
     CZone* currentZone() const { return m_pCurrentZone; }
     CRR* currentRecord() const { return m_pCurrentRecord; }
     const RecordEditBuffer& editBuffer() const { return m_buffer; }
-    ZoneSelector* zoneSelector() const { return m_zoneSelector; }
+    ui::ComboBox* zoneSelector() const { return m_zoneSelector; }
     RecordListBox* recordList() const { return m_list; }
-    CCommonRecordPanel* commonPanel() const { return m_commonPanel.get(); }
-    CRecordPanel* typePanel() const { return m_typePanel.get(); }
+    CCommonRecordPanel* commonPanel() const { return m_commonPanel; }
+    CRecordPanel* typePanel() const;
     QPushButton* addButton() const { return m_add; }
     QPushButton* saveButton() const { return m_save; }
     QPushButton* deleteButton() const { return m_delete; }
 
-    static constexpr unsigned kHelpContext = 32000;
+    static constexpr std::uint32_t kHelpContext = 32000;
 
 protected:
     void onInitDialog() override;
@@ -65,7 +66,6 @@ private:
 
     void ShowZone(CZone* zone);
     void ClearPage();
-    void DestroyTypePanel();
     // The page after Add, Save and Delete: the zone shown, nothing composed.
     void ResetToZoneShown();
     void EnableButtons(bool add, bool saveAndDelete);
@@ -78,10 +78,8 @@ private:
     std::string m_strCurrentDomain; // to tell the zone from another one made in its place
     CRR* m_pCurrentRecord = nullptr;
     RecordEditBuffer m_buffer;
-    std::unique_ptr<CCommonRecordPanel> m_commonPanel;
-    std::unique_ptr<CRecordPanel> m_typePanel;
 
-    ZoneSelector* m_zoneSelector;
+    ui::ComboBox* m_zoneSelector;
     RecordListModel* m_records;
     RecordListBox* m_list;
     QPushButton* m_add;
@@ -89,4 +87,7 @@ private:
     QPushButton* m_delete;
     QGroupBox* m_commonArea;
     QGroupBox* m_typeArea;
+    ui::SubpanelSlot m_commonSlot{m_commonArea};
+    ui::SubpanelSlot m_typeSlot{m_typeArea};
+    CCommonRecordPanel* m_commonPanel = nullptr;
 };

@@ -1,72 +1,55 @@
 #include "pages/expert/record_panel.h"
 
 #include "model/rr_types.h"
-#include "platform/product.h"
 #include "ui/combo_box.h"
-#include "ui/message_box.h"
+#include "ui/multi_line_edit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 namespace {
 
-void FillList(ui::ComboBox* list, const std::vector<std::string>& entries) {
-    for (const std::string& entry : entries)
-        list->addString(QString::fromStdString(entry));
-}
-
-ui::ComboBox* MakeList(const PanelControl& control, QWidget* parent) {
-    const bool editable =
-        control.kind == ControlKind::CpuList || control.kind == ControlKind::OsList;
-    auto* list = new ui::ComboBox(editable ? ui::ComboKind::Editable : ui::ComboKind::DropDownList,
-                                  ui::ItemOrder::Unsorted, parent);
-    switch (control.kind) {
+std::vector<QString> ListEntries(ControlKind kind) {
+    std::vector<QString> entries;
+    const auto addAll = [&](const std::vector<std::string>& names) {
+        for (const std::string& name : names)
+            entries.push_back(QString::fromStdString(name));
+    };
+    switch (kind) {
     case ControlKind::CpuList:
-        FillList(list, HinfoCpuNames());
+        addAll(HinfoCpuNames());
         break;
     case ControlKind::OsList:
-        FillList(list, HinfoOsNames());
+        addAll(HinfoOsNames());
         break;
     case ControlKind::SubtypeList:
         for (const char* entry : AfsdbSubtypes())
-            list->addString(QString::fromLatin1(entry));
+            entries.push_back(QString::fromLatin1(entry));
         break;
     case ControlKind::ClassList:
         for (int code = 0; code < kRecordClassCount; ++code)
-            list->addString(QString::fromLatin1(FindRecordClass(code)->label));
+            entries.push_back(QString::fromLatin1(FindRecordClass(code)->label));
         break;
     case ControlKind::TypeList:
         for (int code = 0; code < kRecordTypeCount; ++code)
-            list->addString(QString::fromLatin1(FindRecordType(code)->label));
+            entries.push_back(QString::fromLatin1(FindRecordType(code)->label));
         break;
     default:
         break;
     }
+    return entries;
+}
+
+ui::ComboBox* MakeList(ControlKind kind) {
+    const bool editable = kind == ControlKind::CpuList || kind == ControlKind::OsList;
+    auto* list = new ui::ComboBox(editable ? ui::ComboKind::Editable : ui::ComboKind::DropDownList,
+                                  ui::ItemOrder::Unsorted);
+    for (const QString& entry : ListEntries(kind))
+        list->addString(entry);
     return list;
-}
-
-// The first entry that begins with `text` without regard to case is selected;
-// else the text goes into the edit part, when the list has one.
-void SelectByPrefix(ui::ComboBox* list, const QString& text) {
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->text(i).startsWith(text, Qt::CaseInsensitive)) {
-            list->setCurrentSelection(i);
-            return;
-        }
-    }
-    list->setCurrentSelection(-1);
-    if (list->isEditable())
-        list->setEditText(text);
-}
-
-void ShowLimitMessage(int limit) {
-    ui::ShowMessageBox(QStringLiteral("Please enter no more than %1 characters.").arg(limit),
-                       QString::fromStdString(platform::g_strProductName),
-                       platform::MessageButtons::Ok, platform::MessageIcon::Warning);
 }
 
 } // namespace
@@ -78,21 +61,20 @@ CRecordPanel::CRecordPanel(const RecordPanelSpec& spec, QWidget* parent)
     auto* grid = new QGridLayout(group);
     for (const PanelControl& control : spec.controls) {
         const int row = grid->rowCount();
-        const QString label = QString::fromLatin1(control.label);
+        auto* label = new QLabel(QString::fromLatin1(control.label), group);
         if (control.kind == ControlKind::Note) {
-            auto* note = new QLabel(label, group);
-            note->setWordWrap(true);
-            grid->addWidget(note, row, 0, 1, 2);
+            label->setWordWrap(true);
+            grid->addWidget(label, row, 0, 1, 2);
             continue;
         }
-        auto* caption = new QLabel(label, group);
         QWidget* widget = MakeControl(control);
         widget->setParent(group);
-        widget->setAccessibleName(label);
-        caption->setBuddy(widget);
-        grid->addWidget(caption, row, 0);
+        widget->setAccessibleName(label->text());
+        label->setBuddy(widget);
+        grid->addWidget(label, row, 0);
         grid->addWidget(widget, row, 1);
         bound_.push_back({&control, widget});
+        Bind(bound_.back());
     }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -106,10 +88,23 @@ QWidget* CRecordPanel::MakeControl(const PanelControl& control) {
     case ControlKind::Edit:
         return new QLineEdit;
     case ControlKind::MultiLineEdit:
-        return new QPlainTextEdit;
+        return new ui::MultiLineEdit;
     default:
-        return MakeList(control, nullptr);
+        return MakeList(control.kind);
     }
+}
+
+void CRecordPanel::Bind(const Bound& entry) {
+    if (entry.control->item == BufferItem::None)
+        return;
+    QString& member = m_texts[static_cast<int>(entry.control->item)];
+    const int limit = entry.control->limit;
+    if (auto* edit = qobject_cast<QLineEdit*>(entry.widget))
+        m_exchange.text(edit, member, limit);
+    else if (auto* multiLine = qobject_cast<ui::MultiLineEdit*>(entry.widget))
+        m_exchange.text(multiLine, member, limit);
+    else if (auto* combo = qobject_cast<ui::ComboBox*>(entry.widget))
+        m_exchange.comboText(combo, member, limit);
 }
 
 QWidget* CRecordPanel::control(BufferItem item) const {
@@ -120,66 +115,29 @@ QWidget* CRecordPanel::control(BufferItem item) const {
     return nullptr;
 }
 
-bool CRecordPanel::UpdateData(bool saveAndValidate) {
+ui::ComboBox* CRecordPanel::list(ControlKind kind) const {
     for (const Bound& entry : bound_) {
-        if (entry.control->item != BufferItem::None && !ExchangeText(entry, saveAndValidate))
-            return false;
+        if (entry.control->kind == kind)
+            return qobject_cast<ui::ComboBox*>(entry.widget);
     }
-    return true;
+    return nullptr;
 }
 
-bool CRecordPanel::ExchangeText(const Bound& entry, bool saveAndValidate) {
-    QString& member = m_texts[static_cast<int>(entry.control->item)];
-    const int limit = entry.control->limit;
-    if (auto* edit = qobject_cast<QLineEdit*>(entry.widget)) {
-        if (!saveAndValidate) {
-            // A longer text than the limit is shown whole and refused when
-            // taken back, rather than cut without a word.
-            edit->setMaxLength(limit > 0 ? std::max<int>(limit, member.size()) : 32767);
-            edit->setText(member);
-            return true;
-        }
-        if (limit > 0 && edit->text().size() > limit) {
-            ShowLimitMessage(limit);
-            edit->setFocus();
-            edit->selectAll();
-            return false;
-        }
-        member = edit->text();
-    } else if (auto* text = qobject_cast<QPlainTextEdit*>(entry.widget)) {
-        if (saveAndValidate)
-            member = text->toPlainText();
-        else
-            text->setPlainText(member);
-    } else if (auto* list = qobject_cast<ui::ComboBox*>(entry.widget)) {
-        if (saveAndValidate)
-            member = list->windowText();
-        else
-            SelectByPrefix(list, member);
+bool CRecordPanel::UpdateData(bool saveAndValidate) {
+    if (!saveAndValidate) {
+        m_exchange.toControls();
+        return true;
     }
-    return true;
+    return m_exchange.fromControls();
 }
 
-CCommonRecordPanel::CCommonRecordPanel(QWidget* parent) : CRecordPanel(CommonPanelSpec(), parent) {
-    for (const Bound& entry : bound()) {
-        if (entry.control->kind == ControlKind::ClassList)
-            m_classList = static_cast<QComboBox*>(entry.widget);
-        else if (entry.control->kind == ControlKind::TypeList)
-            m_typeList = static_cast<QComboBox*>(entry.widget);
-    }
-    connect(m_classList, &QComboBox::activated, this, &CCommonRecordPanel::classChosen);
-    connect(m_typeList, &QComboBox::activated, this, &CCommonRecordPanel::recordTypeChosen);
-}
-
-bool CCommonRecordPanel::UpdateData(bool saveAndValidate) {
-    if (!CRecordPanel::UpdateData(saveAndValidate))
-        return false;
-    if (saveAndValidate) {
-        m_nClassIndex = m_classList->currentIndex();
-        m_nTypeIndex = m_typeList->currentIndex();
-    } else {
-        m_classList->setCurrentIndex(m_nClassIndex);
-        m_typeList->setCurrentIndex(m_nTypeIndex);
-    }
-    return true;
+CCommonRecordPanel::CCommonRecordPanel(QWidget* parent)
+    : CRecordPanel(CommonPanelSpec(), parent), m_classList(list(ControlKind::ClassList)),
+      m_typeList(list(ControlKind::TypeList)) {
+    m_exchange.comboIndex(m_classList, m_nClassIndex);
+    m_exchange.comboIndex(m_typeList, m_nTypeIndex);
+    connect(m_classList, &ui::ComboBox::selectionChangedByUser, this,
+            &CCommonRecordPanel::classChosen);
+    connect(m_typeList, &ui::ComboBox::selectionChangedByUser, this,
+            &CCommonRecordPanel::recordTypeChosen);
 }

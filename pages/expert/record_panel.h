@@ -6,12 +6,15 @@
 
 #include "pages/expert/record_type_table.h"
 #include "ui/child_panel.h"
+#include "ui/data_exchange.h"
 
 #include <QString>
 #include <array>
 #include <vector>
 
-class QComboBox;
+namespace ui {
+class ComboBox;
+}
 
 class CRecordPanel : public ui::ChildPanel {
     Q_OBJECT
@@ -26,20 +29,23 @@ public:
     // false: members into the controls; true: controls into the members,
     // answering false (after the message) when a text is longer than its
     // control takes.
-    virtual bool UpdateData(bool saveAndValidate);
+    bool UpdateData(bool saveAndValidate);
 
     std::array<QString, kBufferTextCount> m_texts;
 
 protected:
+    // The list made for a control of the given kind (the class and type lists).
+    ui::ComboBox* list(ControlKind kind) const;
+
+    ui::DataExchange m_exchange{this};
+
+private:
     struct Bound {
         const PanelControl* control;
         QWidget* widget;
     };
-    const std::vector<Bound>& bound() const { return bound_; }
-
-private:
     QWidget* MakeControl(const PanelControl& control);
-    bool ExchangeText(const Bound& bound, bool saveAndValidate);
+    void Bind(const Bound& entry);
 
     const RecordPanelSpec& spec_;
     std::vector<Bound> bound_;
@@ -51,10 +57,8 @@ class CCommonRecordPanel : public CRecordPanel {
 public:
     explicit CCommonRecordPanel(QWidget* parent = nullptr);
 
-    bool UpdateData(bool saveAndValidate) override;
-
-    QComboBox* classList() const { return m_classList; }
-    QComboBox* typeList() const { return m_typeList; }
+    ui::ComboBox* classList() const { return m_classList; }
+    ui::ComboBox* typeList() const { return m_typeList; }
 
     int m_nClassIndex = -1;
     int m_nTypeIndex = -1;
@@ -65,6 +69,6 @@ signals:
     void classChosen();
 
 private:
-    QComboBox* m_classList = nullptr;
-    QComboBox* m_typeList = nullptr;
+    ui::ComboBox* m_classList;
+    ui::ComboBox* m_typeList;
 };

@@ -3,9 +3,9 @@
 #include "pages/expert/adv_rr.h"
 #include "pages/expert/record_list_box.h"
 #include "pages/expert/record_panel.h"
-#include "pages/expert/zone_selector.h"
 #include "panel/invocation_state.h"
 #include "panel_test_support.h"
+#include "ui/combo_box.h"
 #include "ui/message_box.h"
 
 #include <QComboBox>
