@@ -7,6 +7,7 @@
 #include "panel_test_support.h"
 #include "ui/combo_box.h"
 #include "ui/message_box.h"
+#include "user_input.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -21,8 +22,10 @@ void PrintTo(const QString& text, std::ostream* out) {
 
 namespace {
 
+using testing_support::Choose;
 using testing_support::ReadFile;
 using testing_support::ServiceRoot;
+using testing_support::Type;
 using testing_support::WriteFile;
 
 // A zone with the cases the page must list and edit right.
@@ -36,24 +39,6 @@ const char* const kFixtureZone = "@\tIN\tSOA\tns1.example.net. hostmaster.exampl
                                  "slow\t600\tIN\tA\t10.0.0.6\n"
                                  "usual\t86400\tIN\tA\t10.0.0.7\n"
                                  "plain\tIN\tA\t10.0.0.8\n";
-
-// Chooses an entry of a drop-down as a user does: opens the list, moves to
-// the entry and presses Return.
-void Choose(QComboBox* combo, const QString& entry) {
-    combo->showPopup();
-    const int index = combo->findText(entry);
-    ASSERT_GE(index, 0) << entry.toStdString();
-    combo->view()->setCurrentIndex(combo->model()->index(index, 0));
-    QTest::keyClick(combo->view(), Qt::Key_Return);
-}
-
-void Type(QWidget* control, const QString& text) {
-    if (auto* edit = qobject_cast<QLineEdit*>(control))
-        edit->clear();
-    else if (auto* multi = qobject_cast<QPlainTextEdit*>(control))
-        multi->clear();
-    QTest::keyClicks(control, text);
-}
 
 QString ShownText(QWidget* control) {
     if (auto* edit = qobject_cast<QLineEdit*>(control))
