@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,8 +44,13 @@ ADV_rr::ADV_rr()
       m_add(new QPushButton(QStringLiteral("Add"), this)),
       m_save(new QPushButton(QStringLiteral("Save"), this)),
       m_delete(new QPushButton(QStringLiteral("Delete"), this)),
-      m_commonArea(new QGroupBox(QStringLiteral("Common"), this)),
-      m_typeArea(new QGroupBox(QStringLiteral("Record Specific"), this)) {
+      m_commonStack(new QStackedWidget(this)), m_typeStack(new QStackedWidget(this)),
+      m_commonArea(new QWidget), m_typeArea(new QWidget) {
+    // Each panel, once shown, stands over the page's group box of its place.
+    m_commonStack->addWidget(new QGroupBox(QStringLiteral("Common")));
+    m_commonStack->addWidget(m_commonArea);
+    m_typeStack->addWidget(new QGroupBox(QStringLiteral("Record Specific")));
+    m_typeStack->addWidget(m_typeArea);
     auto* zoneLabel = new QLabel(QStringLiteral("Current zone :"), this);
     zoneLabel->setBuddy(m_zoneSelector);
     m_zoneSelector->setAccessibleName(zoneLabel->text());
@@ -71,9 +77,9 @@ ADV_rr::ADV_rr()
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(zoneRow);
     layout->addWidget(recordsGroup, 1);
-    layout->addWidget(m_commonArea);
-    layout->addWidget(m_typeArea);
-    m_typeArea->setMinimumHeight(150);
+    layout->addWidget(m_commonStack);
+    layout->addWidget(m_typeStack);
+    m_typeStack->setMinimumHeight(150);
 
     connect(m_zoneSelector, &ui::ComboBox::listOpening, this, &ADV_rr::OnZoneListOpening);
     connect(m_zoneSelector, &ui::ComboBox::selectionChangedByUser, this, &ADV_rr::OnZoneSelected);
@@ -91,6 +97,7 @@ void ADV_rr::onInitDialog() {
     m_records->setZone(nullptr);
     m_pCurrentZone = nullptr;
     m_commonPanel = m_commonSlot.show(std::make_unique<CCommonRecordPanel>());
+    m_commonStack->setCurrentWidget(m_commonArea);
     m_commonPanel->setEnabled(false);
     connect(m_commonPanel, &CCommonRecordPanel::recordTypeChosen, this,
             &ADV_rr::OnRecordTypeChosen);
@@ -179,10 +186,17 @@ bool ADV_rr::TransferFromPanels() {
 }
 
 void ADV_rr::ShowTypePanel() {
-    m_typeSlot.clear();
-    if (const RecordPanelSpec* spec = FindTypePanelSpec(m_buffer.typeIndex))
+    ClearTypePanel();
+    if (const RecordPanelSpec* spec = FindTypePanelSpec(m_buffer.typeIndex)) {
         m_typeSlot.show(std::make_unique<CRecordPanel>(*spec));
+        m_typeStack->setCurrentWidget(m_typeArea);
+    }
     TransferToPanels();
+}
+
+void ADV_rr::ClearTypePanel() {
+    m_typeSlot.clear();
+    m_typeStack->setCurrentIndex(0);
 }
 
 void ADV_rr::EnableButtons(bool add, bool saveAndDelete) {
@@ -194,7 +208,7 @@ void ADV_rr::EnableButtons(bool add, bool saveAndDelete) {
 void ADV_rr::OnZoneListOpening() {
     if (!m_typeSlot.empty()) {
         TransferFromPanels();
-        m_typeSlot.clear();
+        ClearTypePanel();
     }
     m_commonPanel->setEnabled(false);
     m_records->setZone(nullptr);
@@ -229,14 +243,14 @@ void ADV_rr::ShowZone(CZone* zone) {
     m_pCurrentRecord = nullptr;
     ClearEditBuffer();
     TransferToPanels();
-    m_typeSlot.clear();
+    ClearTypePanel();
     m_commonPanel->setEnabled(true);
     m_commonPanel->show();
     EnableButtons(false, false);
 }
 
 void ADV_rr::ClearPage() {
-    m_typeSlot.clear();
+    ClearTypePanel();
     m_records->setZone(nullptr);
     m_pCurrentZone = nullptr;
     m_strCurrentDomain.clear();
@@ -327,7 +341,7 @@ void ADV_rr::OnDelete() {
 
 void ADV_rr::ResetToZoneShown() {
     ClearEditBuffer();
-    m_typeSlot.clear();
+    ClearTypePanel();
     TransferToPanels();
     m_pCurrentRecord = nullptr;
     m_commonPanel->setEnabled(true);

@@ -8,7 +8,7 @@
 #include "panel/database_page.h"
 #include "ui/subpanel_slot.h"
 
-#include <QGroupBox>
+#include <QStackedWidget>
 #include <string>
 
 class CCommonRecordPanel;
@@ -66,6 +66,7 @@ private:
 
     void ShowZone(CZone* zone);
     void ClearPage();
+    void ClearTypePanel();
     // The page after Add, Save and Delete: the zone shown, nothing composed.
     void ResetToZoneShown();
     void EnableButtons(bool add, bool saveAndDelete);
@@ -85,8 +86,10 @@ private:
     QPushButton* m_add;
     QPushButton* m_save;
     QPushButton* m_delete;
-    QGroupBox* m_commonArea;
-    QGroupBox* m_typeArea;
+    QStackedWidget* m_commonStack;
+    QStackedWidget* m_typeStack;
+    QWidget* m_commonArea;
+    QWidget* m_typeArea;
     ui::SubpanelSlot m_commonSlot{m_commonArea};
     ui::SubpanelSlot m_typeSlot{m_typeArea};
     CCommonRecordPanel* m_commonPanel = nullptr;
