@@ -6,6 +6,7 @@
 #include "pages/expert/record_list_model.h"
 #include "pages/expert/record_panel.h"
 #include "panel/invocation_state.h"
+#include "platform/ascii.h"
 #include "platform/product.h"
 #include "ui/combo_box.h"
 #include "ui/message_box.h"
@@ -18,14 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-std::string UpperAscii(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
 
 bool HasAddress(int type) {
     return type == kTypeA || type == kTypeWks;
@@ -222,7 +215,7 @@ void ADV_rr::OnZoneListOpening() {
         CZone* zone = ElementAt<CZone>(g_pBootFile->zones, i);
         if (zone->kind != kZonePrimary)
             continue;
-        const int entry = m_zoneSelector->addString(ToText(UpperAscii(zone->domain)));
+        const int entry = m_zoneSelector->addString(ToText(platform::UpperAsciiText(zone->domain)));
         m_zoneSelector->setItemPointer(entry, zone);
     }
 }

@@ -1,20 +1,17 @@
 #include "pages/expert/record_edit_buffer.h"
 
 #include "model/record.h"
+#include "platform/ascii.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
 // Leading blanks, a sign and digits; the value held at `limit` (in size).
 std::int64_t ReadLeadingNumber(std::string_view text, std::int64_t limit) {
     std::size_t i = 0;
-    while (i < text.size() && IsBlank(text[i]))
+    while (i < text.size() && platform::IsAsciiSpace(text[i]))
         ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))

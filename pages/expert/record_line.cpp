@@ -1,6 +1,7 @@
 #include "pages/expert/record_line.h"
 
 #include "model/record.h"
+#include "platform/ascii.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ void AppendData(std::string& line, const CRR& record) {
 std::string FormatRecordLine(const CRR& record, std::int32_t defaultTtl,
                              std::string& previousOwner) {
     std::string line;
-    if (CompareNoCase(record.ownerName, previousOwner) != 0) {
+    if (!platform::EqualAsciiNoCase(record.ownerName, previousOwner)) {
         line = record.GetRelativeOwner();
         previousOwner = record.ownerName;
     }
