@@ -4,6 +4,7 @@
 #include "pages/expert/record_list_box.h"
 #include "pages/expert/record_panel.h"
 #include "panel/invocation_state.h"
+#include "panel/panel_app.h"
 #include "panel_test_support.h"
 #include "ui/combo_box.h"
 #include "ui/message_box.h"
@@ -137,6 +138,7 @@ protected:
 };
 
 TEST_F(RecordsPage, TheSelectorIsEmptyUntilOpenedThenListsPrimaryZonesInUpperCaseSorted) {
+    EXPECT_EQ(PanelApp().m_nHelpContext, 32000u);
     EXPECT_EQ(rr->zoneSelector()->count(), 0);
     rr->zoneSelector()->showPopup();
     QStringList entries;
