@@ -111,7 +111,7 @@ bool ADV_rr::onSetActive() {
         const int row = m_pCurrentRecord ? m_pCurrentZone->records.IndexOf(m_pCurrentRecord) : -1;
         if (m_pCurrentRecord != nullptr && row < 0) {
             ShowZone(m_pCurrentZone);
-        } else if (m_list->count() != m_pCurrentZone->records.GetCount()) {
+        } else if (m_records->stale()) {
             m_records->relist();
             m_list->setCurrentSelection(row);
         }

@@ -8,13 +8,12 @@ RecordListModel::RecordListModel(QObject* parent) : QAbstractListModel(parent) {
 void RecordListModel::setZone(CZone* zone) {
     beginResetModel();
     zone_ = zone;
+    rows_ = zone ? zone->records.GetCount() : 0;
     endResetModel();
 }
 
 int RecordListModel::rowCount(const QModelIndex& parent) const {
-    if (parent.isValid() || zone_ == nullptr)
-        return 0;
-    return zone_->records.GetCount();
+    return parent.isValid() ? 0 : rows_;
 }
 
 QVariant RecordListModel::data(const QModelIndex& index, int role) const {
@@ -43,6 +42,7 @@ int RecordListModel::insertRecord(CRR* record) {
     const int row = found < 0 ? zone_->records.GetCount() : found;
     beginInsertRows({}, row, row);
     record->AttachSorted(&zone_->records);
+    ++rows_;
     endInsertRows();
     refreshLine(row + 1);
     return row;
@@ -54,6 +54,7 @@ void RecordListModel::destroyRecord(int row) {
         return;
     beginRemoveRows({}, row, row);
     delete record;
+    --rows_;
     endRemoveRows();
     refreshLine(row);
 }
@@ -66,6 +67,9 @@ void RecordListModel::refreshLine(int row) {
 }
 
 void RecordListModel::relist() {
-    beginResetModel();
-    endResetModel();
+    setZone(zone_);
+}
+
+bool RecordListModel::stale() const {
+    return zone_ != nullptr && rows_ != zone_->records.GetCount();
 }

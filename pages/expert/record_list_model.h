@@ -34,7 +34,10 @@ public:
     void refreshLine(int row);
     // Every line is made again from the zone as it now stands.
     void relist();
+    // Whether the zone's records were added or removed behind the list.
+    bool stale() const;
 
 private:
     CZone* zone_ = nullptr;
+    int rows_ = 0; // the lines the view was told of
 };

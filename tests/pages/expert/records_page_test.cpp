@@ -376,6 +376,22 @@ TEST_F(RecordsPage, AZoneDeletedElsewhereClearsThePageWhenItComesBack) {
     EXPECT_FALSE(rr->saveButton()->isEnabled());
 }
 
+TEST_F(RecordsPage, RecordsAddedElsewhereAreListedWhenThePageComesBack) {
+    ChooseZone("EXAMPLE.NET");
+    ClickLine(LineOf("slow"));
+    ASSERT_TRUE(sheet->setActivePage(1));
+    auto* record = new CRR;
+    record->origin = "example.net";
+    record->ownerName = "aaa.example.net";
+    record->recordType = kTypeCname;
+    record->data1 = "www.example.net";
+    record->AttachSorted(&PrimaryZone("example.net")->records);
+    ASSERT_TRUE(sheet->setActivePage(0));
+    EXPECT_EQ(list()->text(2), "aaa\t\tin\tcname\twww.example.net");
+    EXPECT_EQ(list()->count(), PrimaryZone("example.net")->records.GetCount());
+    EXPECT_EQ(list()->text(list()->currentSelection()), "slow\t600\tin\ta\t10.0.0.6");
+}
+
 TEST_F(RecordsPage, AnApplyThatRemovesTheZoneClearsThePage) {
     // A primary zone for the root is dropped by every save.
     auto* rootZone = new CZone;
