@@ -26,7 +26,8 @@ test: build
 run: build
 	@$(BUILD)/app/panel_host/corvane-panel
 
-# Every page of the controls panel as a PNG, rendered offscreen.
+# Every page of the controls panel as a PNG, rendered offscreen at the size
+# the sheet opens with.
 screenshots: build
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/app/panel_host/corvane-screenshots $(BUILD)/screenshots
 

@@ -58,7 +58,6 @@ int WriteRecordsScreenshots(const QDir& out) {
         for (int i = 0; i < sheet.pageCount(); ++i) {
             if (auto* page = qobject_cast<ADV_rr*>(sheet.page(i))) {
                 sheet.setActivePage(i);
-                sheet.resize(sheet.sizeHint().expandedTo(QSize(560, 640)));
                 written = ShootPage(sheet, *page, out);
             }
         }

@@ -1,6 +1,7 @@
 // corvane-screenshots OUTDIR: renders every page of the controls panel, the
-// Resource Records page with each record panel, the About box and the host's chooser to PNG files
-// in OUTDIR on whatever Qt platform is set (offscreen by default). The panel runs on a copy of the
+// Resource Records page with each record panel, the About box and the host's chooser to PNG
+// files in OUTDIR on whatever Qt platform is set (offscreen by default), each at the size the
+// sheet opens with. The panel runs on a copy of the
 // demo root whose service answers that it runs, so that the pages show their working state.
 #include "chooser_window.h"
 #include "panel/about_dlg.h"
@@ -75,7 +76,6 @@ int main(int argc, char** argv) {
 
     int written = 0;
     MyPropSheet::SetRunnerForTesting([&](MyPropSheet& sheet) {
-        sheet.resize(480, 360);
         for (int i = 0; i < sheet.pageCount(); ++i) {
             sheet.setActivePage(i);
             QApplication::processEvents();
