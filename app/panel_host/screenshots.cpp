@@ -1,14 +1,16 @@
 // corvane-screenshots OUTDIR: renders every page of the controls panel and of
-// the advanced database panel, the About box and the host's chooser to PNG
-// files in OUTDIR on whatever Qt platform is set (offscreen by default). The
-// panels run on a copy of the demo root whose service answers that it runs, so
-// that the pages show their working state.
+// the advanced database panel, the Resource Records page with each record
+// panel, the About box and the host's chooser to PNG files in OUTDIR on
+// whatever Qt platform is set (offscreen by default), each at the size the
+// sheet opens with. The panels run on a copy of the demo root whose service
+// answers that it runs, so that the pages show their working state.
 #include "chooser_window.h"
 #include "panel/about_dlg.h"
 #include "panel/entry_points.h"
 #include "panel/my_prop_sheet.h"
 #include "platform/machine_root.h"
 #include "platform/settings_store.h"
+#include "records_screenshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -78,7 +80,6 @@ int main(int argc, char** argv) {
     int shown = 0;
     const char* panel = "controls";
     MyPropSheet::SetRunnerForTesting([&](MyPropSheet& sheet) {
-        sheet.resize(480, 360);
         for (int i = 0; i < sheet.pageCount(); ++i) {
             sheet.setActivePage(i);
             QApplication::processEvents();
@@ -93,6 +94,8 @@ int main(int argc, char** argv) {
     CallDNSServicePanel();
     panel = "expert";
     CallDNSExpertPanel();
+    written += WriteRecordsScreenshots(out);
+    shown += RecordsScreenshotCount();
 
     CAboutDlg about;
     const PanelLibrary unloaded;
