@@ -1,4 +1,4 @@
-// corvane-screenshots OUTDIR: renders every page of the controls panel, the
+// corvane-screenshots OUTDIR: renders every page of the three panels, the
 // About box and the host's chooser to PNG files in OUTDIR on whatever Qt platform is set
 // (offscreen by default), each at the size the sheet opens with. The panel runs on a copy of the
 // demo root whose service answers that it runs, so that the pages show their working state.
@@ -49,8 +49,9 @@ bool MakeRoot(const std::string& root) {
     return true;
 }
 
-QString FileName(int index, const QString& title) {
-    return QStringLiteral("controls-%1-%2.png")
+QString FileName(const char* panel, int index, const QString& title) {
+    return QStringLiteral("%1-%2-%3.png")
+        .arg(QString::fromLatin1(panel))
         .arg(index + 1)
         .arg(title.toLower().replace(QLatin1Char(' '), QLatin1Char('-')));
 }
@@ -64,7 +65,8 @@ int main(int argc, char** argv) {
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
-    const QDir out(QString::fromLocal8Bit(argv[1]));
+    // Absolute: the database panels change the current directory.
+    const QDir out(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
     QDir().mkpath(out.path());
     const std::string root =
         (std::filesystem::temp_directory_path() / ("corvane-screens-" + std::to_string(getpid())))
@@ -73,18 +75,27 @@ int main(int argc, char** argv) {
         return 1;
 
     int written = 0;
+    int failed = 0;
+    const char* panel = "controls";
     MyPropSheet::SetRunnerForTesting([&](MyPropSheet& sheet) {
         for (int i = 0; i < sheet.pageCount(); ++i) {
             sheet.setActivePage(i);
             QApplication::processEvents();
-            const QString path = out.filePath(FileName(i, sheet.page(i)->title()));
+            const QString path = out.filePath(FileName(panel, i, sheet.page(i)->title()));
             if (sheet.grab().save(path))
                 ++written;
+            else
+                ++failed;
             std::cout << path.toStdString() << '\n';
         }
         return 0;
     });
     CallDNSServicePanel();
+    const int controlsPages = written;
+    panel = "beginner";
+    CallDNSBeginnerPanel();
+    panel = "expert";
+    CallDNSExpertPanel();
 
     CAboutDlg about;
     const PanelLibrary unloaded;
@@ -96,9 +107,11 @@ int main(int argc, char** argv) {
         const QString path = out.filePath(QString::fromLatin1(name));
         if (widget->grab().save(path))
             ++written;
+        else
+            ++failed;
         std::cout << path.toStdString() << '\n';
     }
 
     std::filesystem::remove_all(root);
-    return written == 7 ? 0 : 1;
+    return failed == 0 && controlsPages == 5 ? 0 : 1;
 }
