@@ -1,6 +1,7 @@
 // corvane-screenshots OUTDIR: renders every page of the three panels, the
-// About box and the host's chooser to PNG files in OUTDIR on whatever Qt platform is set
-// (offscreen by default), each at the size the sheet opens with. The panel runs on a copy of the
+// Resource Records page with each record panel, the About box and the host's chooser to PNG
+// files in OUTDIR on whatever Qt platform is set (offscreen by default), each at the size the
+// sheet opens with. The panel runs on a copy of the
 // demo root whose service answers that it runs, so that the pages show their working state.
 #include "chooser_window.h"
 #include "panel/about_dlg.h"
@@ -8,6 +9,7 @@
 #include "panel/my_prop_sheet.h"
 #include "platform/machine_root.h"
 #include "platform/settings_store.h"
+#include "records_screenshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -96,6 +98,7 @@ int main(int argc, char** argv) {
     CallDNSBeginnerPanel();
     panel = "expert";
     CallDNSExpertPanel();
+    const int records = WriteRecordsScreenshots(out);
 
     CAboutDlg about;
     const PanelLibrary unloaded;
@@ -113,5 +116,5 @@ int main(int argc, char** argv) {
     }
 
     std::filesystem::remove_all(root);
-    return failed == 0 && controlsPages == 5 ? 0 : 1;
+    return failed == 0 && controlsPages == 5 && records == RecordsScreenshotCount() ? 0 : 1;
 }
