@@ -242,6 +242,7 @@ void ZoneFileReader::ReadRecordLine(FileState& file, std::size_t ownerEnd) {
     record->ownerName = file.owner;
     record->origin = recordOrigin_;
     int result = record->Parse(reader);
+    const bool readWhole = result == 0;
     if (result == 0 && (record->ownerName.find('\0') != std::string::npos ||
                         reader.captured().find('\0', ownerEnd) != std::string::npos)) {
         reader.reason = "NUL byte in the line";
@@ -280,7 +281,7 @@ void ZoneFileReader::ReadRecordLine(FileState& file, std::size_t ownerEnd) {
     if (soa) {
         soaRead_ = true;
         zone_.soaSeen = true;
-        zone_.soaNotReadWhole = result != 0;
+        zone_.soaNotReadWhole = !readWhole;
         zone_.serial = record->serial;
         zone_.defaultTtl = record->minimum;
     }
