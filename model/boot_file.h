@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 class CBootReader;
 namespace platform {
+class ReadBudget;
 class UndoFileChanges;
-}
+} // namespace platform
 
 class CBootFile {
 public:
@@ -58,10 +60,14 @@ public:
     // include was not read whole, or a line was refused: the next Save keeps a
     // copy of named.boot before replacing it.
     bool loadIncomplete = false;
+    // The zone files the last Save left as they were because they are
+    // read-only; it wrote every other file.
+    std::vector<std::string> keptReadOnly;
 
 private:
     friend class CBootReader;
     bool ReplaceBootFile(const std::string& content, const std::string& etcDirectory,
                          platform::UndoFileChanges& save);
     int loadDepth_ = 0;
+    platform::ReadBudget* loadBudget_ = nullptr; // of the outermost Load
 };

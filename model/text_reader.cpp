@@ -1,7 +1,6 @@
 #include "model/text_reader.h"
 
 #include "model/text_format.h"
-#include "platform/file_system.h"
 
 namespace {
 
@@ -29,10 +28,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<TextReader> TextReader::Open(const std::string& path) {
-    if (!platform::IsRegularFile(path))
-        return nullptr;
-    std::FILE* file = std::fopen(path.c_str(), "r");
+std::unique_ptr<TextReader> TextReader::Open(const std::string& path,
+                                             platform::ReadBudget& budget) {
+    std::FILE* file = budget.Open(path);
     if (file == nullptr)
         return nullptr;
     return std::make_unique<TextReader>(file);

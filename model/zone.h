@@ -70,6 +70,11 @@ public:
     // Load found the file but could not read it: Save must not replace the
     // user's records with what little the zone holds.
     bool unreadable = false;
+    // The read bits (of 0444) of every file the records were read from: the
+    // file written keeps no other.
+    unsigned readableBits = 0444;
+    // The last Save found the file read-only and left it as it was.
+    bool keptReadOnly = false;
     std::string title;
     bool soaSeen = false;
     std::int32_t lastErrorCode = 0;

@@ -15,6 +15,7 @@
 #include <future>
 #include <optional>
 #include <string_view>
+#include <sys/stat.h>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -258,9 +259,22 @@ void ShowCreateError(const std::string& fileName, int error) {
          platform::g_strProductName, platform::MessageButtons::Ok, platform::MessageIcon::Warning});
 }
 
+void ShowWarning(const std::string& text) {
+    platform::ShowMessage({text, platform::g_strProductName, platform::MessageButtons::Ok,
+                           platform::MessageIcon::Warning});
+}
+
+// A zone file without a write bit was made read-only by its user.
+bool IsReadOnly(const std::string& fileName) {
+    struct stat status {};
+    return ::stat(fileName.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           (status.st_mode & 0222) == 0;
+}
+
 } // namespace
 
 int CZone::Save() {
+    keptReadOnly = false;
     // A stub or secondary zone may have no backup file: there is nothing to
     // write, which is no failure.
     if (fileName.empty())
@@ -269,12 +283,22 @@ int CZone::Save() {
         ShowCreateError(fileName, EACCES);
         return 1;
     }
+    if (IsReadOnly(fileName)) {
+        keptReadOnly = true;
+        ShowWarning("The file \"" + fileName + "\" is read-only: it was left as it was.");
+        return 0;
+    }
     ZoneFileWriter writer(*this);
     writer.Start();
+    // Never more readable than what the records were read from.
     const platform::WriteResult result = platform::WriteFileAtomically(
-        fileName, fileName + ".tmp", [&writer] { return writer.Next(); });
+        fileName, fileName + ".tmp", [&writer] { return writer.Next(); },
+        platform::FileMode::Public, readableBits);
     if (result.ok)
         return 0;
-    ShowCreateError(fileName, result.error);
+    if (result.notRegular)
+        ShowWarning("\"" + fileName + "\" is not a regular file: it was not replaced.");
+    else
+        ShowCreateError(fileName, result.error);
     return 1;
 }

@@ -226,11 +226,14 @@ TEST_F(AtomicFile, OneFileUnderTwoSpellingsIsReplacedOnce) {
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"same.db"});
 }
 
-TEST_F(AtomicFile, StaleTemporaryIsTruncated) {
+// A file under the temporary name may be another writer's at work: it is
+// never opened, and the write takes a name of its own.
+TEST_F(AtomicFile, AFileUnderTheTemporaryNameIsLeftAlone) {
     WriteFile(dir.file("named.tmp"), std::string(1000, 'x'));
     ASSERT_TRUE(WriteFileAtomically(dir.file("named.boot"), dir.file("named.tmp"), "short").ok);
     EXPECT_EQ(ReadFile(dir.file("named.boot")), "short");
-    EXPECT_FALSE(std::filesystem::exists(dir.file("named.tmp")));
+    EXPECT_EQ(ReadFile(dir.file("named.tmp")), std::string(1000, 'x'));
+    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"named.boot", "named.tmp"}));
 }
 
 TEST_F(AtomicFile, CreateFailureIsReported) {

@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include "platform/file_read.h"
+
 #include <arpa/inet.h>
 #include <cstdio>
 #include <cstdlib>
@@ -38,10 +40,7 @@ MessageRecorder::~MessageRecorder() {
 }
 
 std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+    return platform::ReadWholeFile(path).value_or("");
 }
 
 void WriteFile(const std::string& path, const std::string& content) {
