@@ -141,7 +141,7 @@ private:
         const auto key = Quote(runtime_.keyName, "the control key name");
         if (!key)
             return;
-        const std::string address = DottedForm(runtime_.listenAddress);
+        const std::string address = DottedForm(ControlAddress(runtime_.listenAddress));
         conf_.text += "controls {\n\tinet " + address + " port " +
                       std::to_string(runtime_.controlPort) + " allow { " + address + "; } keys { " +
                       *key + "; };\n};\n\n";
@@ -258,6 +258,12 @@ std::optional<std::string> NamedConfString(const std::string& text) {
         quoted += c;
     }
     return quoted + "\"";
+}
+
+std::uint32_t ControlAddress(std::uint32_t listenAddress) {
+    if ((ntohl(listenAddress) >> 24) == 127)
+        return listenAddress;
+    return htonl(INADDR_LOOPBACK);
 }
 
 NamedConf TranslateBootFile(const CBootFile& model, const NamedRuntime& runtime) {

@@ -2,6 +2,7 @@
 
 #include "platform/environment.h"
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <map>
@@ -17,6 +18,8 @@ namespace platform {
 namespace {
 
 constexpr std::chrono::milliseconds kPace{10};
+
+std::atomic<std::chrono::milliseconds::rep> g_patience{10000};
 
 struct HeldRoot {
     int fd;
@@ -50,6 +53,14 @@ bool LockWithin(int fd, std::chrono::milliseconds patience) {
 }
 
 } // namespace
+
+std::chrono::milliseconds SavePatience() {
+    return std::chrono::milliseconds(g_patience.load());
+}
+
+void SetSavePatienceForTesting(std::chrono::milliseconds patience) {
+    g_patience = patience.count();
+}
 
 SaveLock::SaveLock(std::chrono::milliseconds patience) {
     root_ = GetEnvironment("SystemRoot").value_or("");

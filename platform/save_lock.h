@@ -11,15 +11,18 @@
 
 namespace platform {
 
-// How long a save waits for another one to end before it gives up.
-inline constexpr std::chrono::milliseconds kSavePatience{10000};
+// How long a save waits for another one to end before it gives up: ten
+// seconds, or what a test set.
+std::chrono::milliseconds SavePatience();
+void SetSavePatienceForTesting(std::chrono::milliseconds patience);
 
 class SaveLock {
 public:
     // Takes the lock of the root that %SystemRoot% names, waiting at most
     // `patience`. Without a root (SystemRoot unset, or no such directory)
     // there is nothing to share, and the lock counts as held.
-    explicit SaveLock(std::chrono::milliseconds patience = kSavePatience);
+    SaveLock() : SaveLock(SavePatience()) {}
+    explicit SaveLock(std::chrono::milliseconds patience);
     ~SaveLock();
     SaveLock(const SaveLock&) = delete;
     SaveLock& operator=(const SaveLock&) = delete;

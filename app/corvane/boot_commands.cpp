@@ -183,5 +183,8 @@ int RunSaveCommand(const Words& words) {
     }
     model.title = kPanelTitle;
     model.reverseClassC = mode == 0 ? 1 : 0;
-    return model.Save(arguments.has("--beginner") ? 1 : 0) ? 0 : 1;
+    if (!model.Save(arguments.has("--beginner") ? 1 : 0))
+        return 1;
+    // Done, with warnings: a read-only zone file was left as it was.
+    return model.keptReadOnly.empty() ? 0 : 1;
 }
