@@ -2,52 +2,14 @@
 #include "platform/settings_store.h"
 #include "test_support.h"
 
-#include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
 using namespace std::chrono_literals;
+using testing_support::RootHeldElsewhere;
 using testing_support::TempDir;
-
-// Another process that holds the lock of `root` (given in any spelling)
-// until it goes.
-class OtherSaver {
-public:
-    explicit OtherSaver(const std::string& root) {
-        int ready[2];
-        EXPECT_EQ(::pipe(ready), 0);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::setenv("SystemRoot", root.c_str(), 1);
-            const platform::SaveLock lock;
-            const char held = lock.held() ? '1' : '0';
-            (void)!::write(ready[1], &held, 1);
-            ::pause();
-            ::_exit(0);
-        }
-        ::close(ready[1]);
-        char held = 0;
-        EXPECT_EQ(::read(ready[0], &held, 1), 1);
-        EXPECT_EQ(held, '1');
-        ::close(ready[0]);
-    }
-    ~OtherSaver() { Stop(); }
-    void Stop() {
-        if (pid_ <= 0)
-            return;
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-};
 
 class SaveLockTest : public ::testing::Test {
 protected:
@@ -66,7 +28,7 @@ protected:
 // A second saver of one root, however it spells the root, waits its patience
 // and gives up, naming the root; once the first is gone the lock is free.
 TEST_F(SaveLockTest, ASecondSaverOfOneRootGivesUpAndNamesIt) {
-    OtherSaver other(root.path() + "/system32/..");
+    RootHeldElsewhere other(root.path() + "/system32/..");
     {
         const platform::SaveLock lock;
         EXPECT_FALSE(lock.held());
@@ -83,7 +45,7 @@ TEST_F(SaveLockTest, OneProcessTakesItAgainAndOtherRootsAreFree) {
     const platform::SaveLock inner;
     EXPECT_TRUE(inner.held());
     TempDir elsewhere;
-    OtherSaver other(elsewhere.path());
+    RootHeldElsewhere other(elsewhere.path());
 }
 
 // A settings write is part of what one save at a time covers.
@@ -93,7 +55,7 @@ TEST_F(SaveLockTest, ASettingsWriteWaitsForTheSaveOfItsRoot) {
     const auto key = platform::SettingsKey::Open("HKEY_LOCAL_MACHINE\\Key", store);
     ASSERT_TRUE(key);
     {
-        OtherSaver other(root.path());
+        RootHeldElsewhere other(root.path());
         EXPECT_FALSE(key->WriteDword("Value", 1));
         EXPECT_FALSE(key->ReadDword("Value"));
     }

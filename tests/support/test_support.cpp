@@ -1,8 +1,10 @@
 #include "test_support.h"
 
 #include "platform/file_read.h"
+#include "platform/save_lock.h"
 
 #include <arpa/inet.h>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -46,6 +48,35 @@ std::string ReadFile(const std::string& path) {
 void WriteFile(const std::string& path, const std::string& content) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << content;
+}
+
+RootHeldElsewhere::RootHeldElsewhere(const std::string& root) {
+    int ready[2];
+    if (::pipe(ready) != 0)
+        throw std::runtime_error("no pipe");
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        ::setenv("SystemRoot", root.c_str(), 1);
+        const platform::SaveLock lock;
+        const char held = lock.held() ? '1' : '0';
+        (void)!::write(ready[1], &held, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char held = 0;
+    const bool told = ::read(ready[0], &held, 1) == 1;
+    ::close(ready[0]);
+    if (!told || held != '1')
+        throw std::runtime_error("the other process could not take the lock of " + root);
+}
+
+void RootHeldElsewhere::Stop() {
+    if (pid_ <= 0)
+        return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
 }
 
 std::string CorpusDirectory() {
