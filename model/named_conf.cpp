@@ -116,8 +116,10 @@ private:
         StateFile("memstatistics-file", "named.memstats");
         StateFile("session-keyfile", "session.key");
         PathOption("managed-keys-directory", runtime_.stateDirectory);
-        Option("listen-on port " + std::to_string(runtime_.listenPort) + " { " +
-               DottedForm(runtime_.listenAddress) + "; }");
+        // 0.0.0.0 stands for every address, which BIND 9 calls any.
+        const std::string listen =
+            runtime_.listenAddress == 0 ? "any" : DottedForm(runtime_.listenAddress);
+        Option("listen-on port " + std::to_string(runtime_.listenPort) + " { " + listen + "; }");
         Option("listen-on-v6 { none; }");
         Option(std::string("recursion ") + (model_.noRecursion ? "no" : "yes"));
         Option("dnssec-validation no");

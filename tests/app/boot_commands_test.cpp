@@ -151,6 +151,21 @@ TEST_F(BootCommands, SaveWritesNothingWhenTheBootFileCannotBeRead) {
     EXPECT_FALSE(fs::exists(Etc("named.boot")));
 }
 
+// Done, with warnings: the read-only zone file stays, the others are saved.
+TEST_F(BootCommands, SaveWithAReadOnlyZoneFileSaysSoAndAnswersOne) {
+    const std::string zone = Etc("example.com.db");
+    ASSERT_TRUE(fs::exists(zone));
+    fs::permissions(zone, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string before = ReadFile(zone);
+    const auto save = Run("save --beginner");
+    EXPECT_EQ(save.status, 1);
+    EXPECT_NE(save.output.find("example.com.db\" is read-only: it was left as it was."),
+              std::string::npos)
+        << save.output;
+    EXPECT_EQ(ReadFile(zone), before);
+    EXPECT_EQ(Run("check").status, 0);
+}
+
 TEST_F(BootCommands, AddressClassModeFollowsTheSetting) {
     SetRegistry("\"Generate C Class\"=dword:00000001\n");
     ASSERT_EQ(Run("save --beginner").status, 0);
