@@ -11,6 +11,7 @@
 #include "platform/atomic_file.h"
 #include "platform/environment.h"
 #include "platform/event_log.h"
+#include "platform/file_read.h"
 #include "platform/machine_root.h"
 #include "platform/settings_store.h"
 
@@ -475,8 +476,7 @@ int Start(const Server& server) {
     if (null >= 0)
         ::close(null);
     if (status != 0) {
-        std::ifstream said(server.output);
-        TellLines(server, std::string(std::istreambuf_iterator<char>(said), {}));
+        TellLines(server, platform::ReadWholeFile(server.output).value_or(""));
         Tell(server, "named did not start (exit status " + std::to_string(status) + ")");
         return 1;
     }
