@@ -13,6 +13,7 @@
 #include "platform/event_log.h"
 #include "platform/file_read.h"
 #include "platform/machine_root.h"
+#include "platform/save_lock.h"
 #include "platform/settings_store.h"
 
 #include <arpa/inet.h>
@@ -291,6 +292,12 @@ void TellLines(const Server& server, const std::string& text) {
 // named.boot as named.conf, checked by named-checkconf before named sees it;
 // answers the zone directory.
 std::optional<std::string> Translate(const Server& server) {
+    // named.boot and its zones are read while no save is half way through.
+    const platform::SaveLock lock;
+    if (!lock.held()) {
+        Tell(server, lock.RefusedText());
+        return std::nullopt;
+    }
     CBootFile model;
     if (!model.LoadDefault()) {
         TellLines(server, model.lastErrorText);
