@@ -23,7 +23,7 @@ bool IsPseudoFileSystem(const struct statfs& fileSystem) {
     return std::find(std::begin(kPseudo), std::end(kPseudo), type) != std::end(kPseudo);
 }
 
-// Reads what `fd` holds from `offset` on; 0 at its end, -1 with errno set.
+// Reads what `fd` holds next; 0 at its end, -1 with errno set.
 ssize_t ReadSome(int fd, char* buffer, std::size_t size) {
     ssize_t got = 0;
     do {
