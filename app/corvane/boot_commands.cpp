@@ -108,7 +108,9 @@ int RunCheckCommand(const Words& words) {
         if (zone->kind != kZonePrimary)
             continue;
         if (rejected < 0) {
-            std::cerr << "corvane: cannot read " << zone->fileName << '\n';
+            std::cerr << "corvane: cannot read " << zone->fileName
+                      << (zone->lastErrorText.empty() ? "" : " (" + zone->lastErrorText + ")")
+                      << '\n';
             problems = true;
             continue;
         }
