@@ -69,6 +69,7 @@ bool CBootFile::Load(const std::string& path) {
     --loadDepth_;
     if (outermost) {
         loadBudget_ = nullptr;
+        NoteSharedFiles();
         const auto expanded = platform::ExpandEnvironment(path, kLongestPath);
         if (!result)
             loadIncomplete = loadIncomplete || (expanded && platform::FileExists(*expanded));
@@ -105,6 +106,7 @@ bool CBootReader::ReadFile(const std::string& path) {
     bool ok = true;
     while (ok && !AtEnd()) {
         lineRejected_ = false;
+        captured_.clear();
         if (!ReadWord())
             continue;
         ok = ReadDirective(Word(), *expanded);
@@ -152,6 +154,7 @@ bool CBootReader::ReadDirective(const std::string& directive, const std::string&
         model_.SetError(1, path + ": line " + std::to_string(model_.lineNumber) +
                                ": unknown directive '" + word + "'\n");
         SkipLine();
+        model_.keptLines.push_back(captured_);
     }
     return true;
 }
@@ -270,6 +273,13 @@ void CBootReader::ReadNoForward() {
 // Characters of the current file, read as text: a carriage return before a
 // line feed is dropped.
 int CBootReader::Get() {
+    const int c = RawGet();
+    if (c != EOF)
+        captured_.push_back(static_cast<char>(c));
+    return c;
+}
+
+int CBootReader::RawGet() {
     if (pending_ >= 0) {
         const int c = pending_;
         pending_ = -1;
@@ -287,8 +297,11 @@ int CBootReader::Get() {
 }
 
 void CBootReader::Unget(int c) {
-    if (c != EOF)
-        pending_ = c;
+    if (c == EOF)
+        return;
+    pending_ = c;
+    if (!captured_.empty())
+        captured_.pop_back();
 }
 
 bool CBootReader::AtEnd() const {

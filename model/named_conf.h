@@ -5,6 +5,7 @@
 #pragma once
 
 #include "model/boot_file.h"
+#include "model/zone.h"
 
 #include <cstdint>
 #include <optional>
@@ -41,6 +42,9 @@ std::uint32_t ControlAddress(std::uint32_t listenAddress);
 // `model.directory` should be absolute: named resolves a relative one against
 // its own working directory.
 NamedConf TranslateBootFile(const CBootFile& model, const NamedRuntime& runtime);
+
+// Why a zone of a class other than IN is left out of the translation.
+std::string OtherClassProblem(const CZone& zone);
 
 // `text` as a named.conf string, quotes included; nothing when it holds a
 // control character other than a tab, which a quoted string cannot carry.

@@ -165,6 +165,38 @@ std::optional<std::string> ReadWholeFile(const std::string& path, std::size_t li
     return content;
 }
 
+std::optional<std::string> ReadPseudoFile(const std::string& path, std::size_t limit) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    struct statfs fileSystem {};
+    std::optional<std::string> content;
+    int error = kNotRegularFile;
+    if (::fstatfs(fd, &fileSystem) == 0 && IsPseudoFileSystem(fileSystem)) {
+        content.emplace();
+        char buffer[4096];
+        ssize_t got = 0;
+        while (content && (got = ReadSome(fd, buffer, sizeof buffer)) > 0) {
+            if (content->size() + static_cast<std::size_t>(got) > limit) {
+                content.reset();
+                error = kOverBudget;
+            } else {
+                content->append(buffer, static_cast<std::size_t>(got));
+            }
+        }
+        if (got < 0) {
+            error = errno;
+            content.reset();
+        }
+    }
+    ::close(fd);
+    if (!content) {
+        errno = error;
+    }
+    return content;
+}
+
 std::FILE* ReadBudget::Open(const std::string& path) {
     if (files_ <= 0) {
         failure_ = kOverBudget;

@@ -34,6 +34,13 @@ std::optional<std::string> ReadWholeFile(const std::string& path,
 // The same from a descriptor opened by OpenRegularFile, read from its start.
 std::optional<std::string> ReadWholeFile(int fd, std::size_t limit = kLargestWholeFile);
 
+// A file of a pseudo file system that the system reads on purpose (a
+// process's /proc/<pid>/stat): it has no size, so it is read to its end, at
+// most `limit` bytes (beyond them kOverBudget). Nothing, with errno set, for
+// a file of any other file system or on failure.
+std::optional<std::string> ReadPseudoFile(const std::string& path,
+                                          std::size_t limit = std::size_t{1} << 20);
+
 // What one load (a file and everything it includes) may read in all. Each file
 // is read as a stream that ends at the size the file had when opened; a file
 // that grows meanwhile, or a byte or a file beyond the budget, fails the

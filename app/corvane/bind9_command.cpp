@@ -502,8 +502,8 @@ int Start(const Server& server) {
 bool Alive(pid_t pid) {
     if (::kill(pid, 0) != 0)
         return false;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text(std::istreambuf_iterator<char>(stat), {});
+    const std::string text =
+        platform::ReadPseudoFile("/proc/" + std::to_string(pid) + "/stat").value_or("");
     const std::size_t name = text.rfind(')');
     return name == std::string::npos || text.size() < name + 3 || text[name + 2] != 'Z';
 }

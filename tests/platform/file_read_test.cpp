@@ -59,6 +59,22 @@ TEST(FileRead, ReadsARegularFileWholeWithinItsLimit) {
     EXPECT_EQ(errno, platform::kOverBudget);
 }
 
+// What the system reads of /proc on purpose has no size: it is read to its
+// end, and nothing of a real file system is read this way.
+TEST(FileRead, APseudoFileIsReadToItsEndWithinItsLimit) {
+    const auto stat = platform::ReadPseudoFile("/proc/self/stat");
+    ASSERT_TRUE(stat);
+    EXPECT_EQ(stat->find(std::to_string(::getpid()) + " ("), 0u) << *stat;
+    errno = 0;
+    EXPECT_FALSE(platform::ReadPseudoFile("/proc/self/stat", 4));
+    EXPECT_EQ(errno, platform::kOverBudget);
+    TempDir dir;
+    WriteFile(dir.file("file"), "x");
+    errno = 0;
+    EXPECT_FALSE(platform::ReadPseudoFile(dir.file("file")));
+    EXPECT_EQ(errno, platform::kNotRegularFile);
+}
+
 std::string ReadStream(std::FILE* file) {
     std::string text;
     for (int c; (c = std::fgetc(file)) != EOF;)
