@@ -73,7 +73,8 @@ int RunZoneCommand(const Words& words) {
     zone.fileName = file;
     const int rejected = zone.Load();
     if (rejected < 0) {
-        std::cerr << "corvane: cannot read " << file << "\n";
+        std::cerr << "corvane: cannot read " << file
+                  << (zone.lastErrorText.empty() ? "" : " (" + zone.lastErrorText + ")") << "\n";
         return 2;
     }
     for (const KeptLine& line : zone.keptLines)

@@ -1,9 +1,8 @@
-// corvane-screenshots OUTDIR: renders every page of the controls panel and of
-// the advanced database panel, the Resource Records page with each record
-// panel, the About box and the host's chooser to PNG files in OUTDIR on
-// whatever Qt platform is set (offscreen by default), each at the size the
-// sheet opens with. The panels run on a copy of the demo root whose service
-// answers that it runs, so that the pages show their working state.
+// corvane-screenshots OUTDIR: renders every page of the three panels, the
+// Resource Records page with each record panel, the About box and the host's chooser to PNG
+// files in OUTDIR on whatever Qt platform is set (offscreen by default), each at the size the
+// sheet opens with. The panel runs on a copy of the
+// demo root whose service answers that it runs, so that the pages show their working state.
 #include "chooser_window.h"
 #include "panel/about_dlg.h"
 #include "panel/entry_points.h"
@@ -68,7 +67,8 @@ int main(int argc, char** argv) {
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
-    const QDir out(QString::fromLocal8Bit(argv[1]));
+    // Absolute: the database panels change the current directory.
+    const QDir out(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
     QDir().mkpath(out.path());
     const std::string root =
         (std::filesystem::temp_directory_path() / ("corvane-screens-" + std::to_string(getpid())))
@@ -77,25 +77,28 @@ int main(int argc, char** argv) {
         return 1;
 
     int written = 0;
-    int shown = 0;
+    int failed = 0;
     const char* panel = "controls";
     MyPropSheet::SetRunnerForTesting([&](MyPropSheet& sheet) {
         for (int i = 0; i < sheet.pageCount(); ++i) {
             sheet.setActivePage(i);
             QApplication::processEvents();
             const QString path = out.filePath(FileName(panel, i, sheet.page(i)->title()));
-            ++shown;
             if (sheet.grab().save(path))
                 ++written;
+            else
+                ++failed;
             std::cout << path.toStdString() << '\n';
         }
         return 0;
     });
     CallDNSServicePanel();
+    const int controlsPages = written;
+    panel = "beginner";
+    CallDNSBeginnerPanel();
     panel = "expert";
     CallDNSExpertPanel();
-    written += WriteRecordsScreenshots(out);
-    shown += RecordsScreenshotCount();
+    const int records = WriteRecordsScreenshots(out);
 
     CAboutDlg about;
     const PanelLibrary unloaded;
@@ -105,12 +108,13 @@ int main(int argc, char** argv) {
         widget->show();
         QApplication::processEvents();
         const QString path = out.filePath(QString::fromLatin1(name));
-        ++shown;
         if (widget->grab().save(path))
             ++written;
+        else
+            ++failed;
         std::cout << path.toStdString() << '\n';
     }
 
     std::filesystem::remove_all(root);
-    return written == shown ? 0 : 1;
+    return failed == 0 && controlsPages == 5 && records == RecordsScreenshotCount() ? 0 : 1;
 }
