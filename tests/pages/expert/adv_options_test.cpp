@@ -16,6 +16,19 @@ namespace {
 namespace fs = std::filesystem;
 using namespace expert_testing;
 
+// The sort and bogus lists behave alike; each row is one list.
+struct AddressListCase {
+    const char* group;
+    const char* entry;
+    TList CBootFile::*model;
+    const char* savedLine;
+};
+
+const AddressListCase kAddressLists[] = {
+    {"Sort List", "Sort IP mask", &CBootFile::sortList, "SortList 10.1.0.0&255.255.0.0\n"},
+    {"Bogus NS", "Bogus server IP address", &CBootFile::bogusNs, "BogusNS 10.1.0.0&255.255.0.0\n"},
+};
+
 class OptionsPage : public ExpertPanel {
 protected:
     OptionsPage() {
@@ -28,6 +41,18 @@ protected:
     }
     void Enter(ADV_Options& page, const QString& line) const {
         DoubleClickLine(Directories(page), LineOf(Directories(page), line));
+    }
+    // Types `text` into the list's entry field and presses its Add; answers the field.
+    static QLineEdit* AddEntry(ADV_Options& page, const AddressListCase& list,
+                               const QString& text) {
+        QGroupBox* group = Group(&page, list.group);
+        auto* entry = Named<QLineEdit>(group, list.entry);
+        Type(entry, text);
+        Click(Button(group, "Add"));
+        return entry;
+    }
+    static ui::ListBox* List(ADV_Options& page, const AddressListCase& list) {
+        return Named<ui::ListBox>(Group(&page, list.group), list.group);
     }
 };
 
@@ -109,30 +134,13 @@ TEST_F(OptionsPage, OptionsAreCopiedIntoTheModelAndSaved) {
     EXPECT_EQ(Boot().find("no-recursion"), std::string::npos) << Boot();
 }
 
-// The sort and bogus lists behave alike; each row is one list.
-struct AddressListCase {
-    const char* group;
-    const char* entry;
-    TList CBootFile::*model;
-    const char* savedLine;
-};
-
-const AddressListCase kAddressLists[] = {
-    {"Sort List", "Sort IP mask", &CBootFile::sortList, "SortList 10.1.0.0&255.255.0.0\n"},
-    {"Bogus NS", "Bogus server IP address", &CBootFile::bogusNs, "BogusNS 10.1.0.0&255.255.0.0\n"},
-};
-
 TEST_F(OptionsPage, AnEntryWithAMaskShowsTheAddressAndKeepsBoth) {
     for (const AddressListCase& list : kAddressLists) {
         WriteBoot("");
         Run([&](MyPropSheet& sheet) {
             auto& page = Show<ADV_Options>(sheet);
-            QGroupBox* group = Group(&page, list.group);
-            auto* entry = Named<QLineEdit>(group, list.entry);
-            Type(entry, "10.1.0.0&255.255.0.0");
-            Click(Button(group, "Add"));
-            EXPECT_EQ(Lines(Named<ui::ListBox>(group, list.group)),
-                      std::vector<std::string>{"10.1.0.0"});
+            QLineEdit* entry = AddEntry(page, list, "10.1.0.0&255.255.0.0");
+            EXPECT_EQ(Lines(List(page, list)), std::vector<std::string>{"10.1.0.0"});
             const TList& model = (*g_pBootFile).*list.model;
             ASSERT_EQ(model.GetCount(), 1);
             EXPECT_EQ(ElementAt<Address>(model, 0)->GetText(), "10.1.0.0");
@@ -150,18 +158,14 @@ TEST_F(OptionsPage, AnInvalidAddressIsReportedAndKeptForCorrection) {
         WriteBoot("");
         Run([&](MyPropSheet& sheet) {
             auto& page = Show<ADV_Options>(sheet);
-            QGroupBox* group = Group(&page, list.group);
-            auto* entry = Named<QLineEdit>(group, list.entry);
-            Type(entry, "10.1.1.300");
-            Click(Button(group, "Add"));
+            QLineEdit* entry = AddEntry(page, list, "10.1.1.300");
             EXPECT_EQ(boxes_.lastText(), "\"10.1.1.300\" is not a valid TCP/IP address !");
             EXPECT_EQ(entry->text(), "10.1.1.300");
-            EXPECT_EQ(Named<ui::ListBox>(group, list.group)->count(), 0);
+            EXPECT_EQ(List(page, list)->count(), 0);
             EXPECT_EQ(((*g_pBootFile).*list.model).GetCount(), 0);
             EXPECT_FALSE(IsModified());
 
-            Type(entry, "10.1.1.30");
-            Click(Button(group, "Add"));
+            AddEntry(page, list, "10.1.1.30");
             EXPECT_EQ(((*g_pBootFile).*list.model).GetCount(), 1);
         });
     }
