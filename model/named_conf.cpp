@@ -9,6 +9,12 @@
 #include <cctype>
 #include <set>
 
+// At -O3, g++ 12 sees an overlap in std::string's operator+ and assignment
+// that cannot happen (its bug 105651).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
+
 namespace {
 
 std::string Lower(std::string text) {

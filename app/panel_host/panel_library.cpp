@@ -1,9 +1,12 @@
 #include "panel_library.h"
 
 #include <dlfcn.h>
+#include <filesystem>
+#include <link.h>
 
 namespace {
 
+// Found through the host's run path.
 const char* const kLibraryName = "libcorvanepanels.so";
 
 } // namespace
@@ -14,12 +17,17 @@ PanelLibrary::~PanelLibrary() {
 }
 
 bool PanelLibrary::open(std::string& error) {
-    handle_ = dlopen(CORVANE_PANEL_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (handle_ == nullptr)
-        handle_ = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
+    handle_ = dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
     if (handle_ == nullptr)
         error = dlerror();
     return handle_ != nullptr;
+}
+
+std::string PanelLibrary::file() const {
+    const link_map* map = nullptr;
+    if (handle_ == nullptr || dlinfo(handle_, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr)
+        return {};
+    return std::filesystem::path(map->l_name).lexically_normal().string();
 }
 
 PanelLibrary::Entry PanelLibrary::entry(const std::string& name) const {
