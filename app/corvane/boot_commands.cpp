@@ -5,6 +5,7 @@
 #include "model/boot_file.h"
 #include "model/record.h"
 #include "model/zone.h"
+#include "platform/ascii.h"
 #include "platform/environment.h"
 #include "platform/machine_root.h"
 #include "platform/settings_store.h"
@@ -115,10 +116,8 @@ void WarnAboutRefusedRecords(const CZone& zone) {
         const CRR& record = *ElementAt<CRR>(zone.records, i);
         if (!RefusedByBind9(record.recordType))
             continue;
-        std::string type = record.GetTypeName();
-        std::transform(type.begin(), type.end(), type.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-        std::cout << zone.fileName << ": warning: " << record.ownerName << " " << type
+        std::cout << zone.fileName << ": warning: " << record.ownerName << " "
+                  << platform::UpperAsciiText(record.GetTypeName())
                   << ": BIND 9 refuses to load this type\n";
     }
 }

@@ -180,6 +180,7 @@ TEST(StatusPage, RestartReportsARefusedStop) {
 TEST(StatusPage, TheTimerRefreshesOnceASecond) {
     ServiceRoot root;
     WithStatusPage([&](CTRLStatus& page) {
+        EXPECT_EQ(page.timerPeriod(CTRLStatus::kRefreshTimer), 1000);
         int ticks = 0;
         QObject::connect(&page, &CTRLStatus::timerTicked, [&] { ++ticks; });
         root.setState("running");
