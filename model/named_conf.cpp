@@ -9,12 +9,6 @@
 #include <bit>
 #include <set>
 
-// At -O3, g++ 12 sees an overlap in std::string's operator+ and assignment
-// that cannot happen (its bug 105651).
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
-
 namespace {
 
 // The class mask the boot reader gives a network written without one.

@@ -40,13 +40,12 @@ std::string DomainOf(std::string origin) {
     return origin;
 }
 
-// Writes the zone to standard output: saved in a scratch directory under the
-// name "-", which its header then names.
+// Writes the zone, whose file name is "-", to standard output: saved under
+// that name in a scratch directory, so that its header names "-".
 bool SaveToStandardOutput(CZone& zone, const ScratchDirectory& scratch) {
     std::error_code failure;
     std::filesystem::current_path(scratch.path(), failure);
-    zone.fileName = "-";
-    return !failure && zone.Save() == 0 && CopyToStandardOutput("-");
+    return !failure && zone.Save() == 0 && CopyToStandardOutput(zone.fileName);
 }
 
 } // namespace
