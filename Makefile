@@ -37,18 +37,24 @@ package: build
 	@cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
 	@dpkg-deb --info $(BUILD)/package/*.deb
 
-# Every page of the controls panel as a PNG, rendered offscreen.
+# Every page of the controls panel as a PNG, rendered offscreen at the size
+# the sheet opens with.
 screenshots: build
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/app/panel_host/corvane-screenshots $(BUILD)/screenshots
 
 # Release build of the benchmarks: the reference inputs are generated afresh,
-# our outputs checked byte for byte against the reference, then everything timed.
+# our outputs checked byte for byte against the reference, then everything timed;
+# the Resource Records page is driven offscreen on the large zone among them;
+# last the list and combo boxes of the panel library, offscreen.
 bench: setup
-	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_WITH_UI=OFF >/dev/null
-	@cmake --build build-bench -j $(JOBS) --target generate_inputs write_outputs run_bench corvane_bench corvane
+	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_WITH_UI=ON >/dev/null
+	@cmake --build build-bench -j $(JOBS) --target generate_inputs write_outputs run_bench corvane_bench corvane \
+	  records_page_bench ui_bench
 	@build-bench/bench/generate_inputs build-bench/inputs
 	@bench/check_outputs.sh build-bench/bench/write_outputs build-bench/inputs ../shared/corpus/zones build-bench/outputs
-	@build-bench/bench/run_bench build-bench/inputs build-bench/bench/corvane_bench build-bench/app/corvane $(RUNS)
+	@build-bench/bench/run_bench build-bench/inputs build-bench/bench/corvane_bench build-bench/app/corvane $(RUNS) \
+	  build-bench/bench/records_page_bench
+	@QT_QPA_PLATFORM=offscreen build-bench/bench/ui_bench 2>/dev/null
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-sanitize: setup

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QTextBrowser>
 #include <QUrl>
+#include <filesystem>
 
 namespace {
 
@@ -31,7 +32,11 @@ CPanelApp::CPanelApp() : m_strHelpFile(platform::DataDirectory() + "/help") {
 CPanelApp::~CPanelApp() = default;
 
 std::string CPanelApp::helpTopicPath(std::uint32_t context) const {
-    return m_strHelpFile + "/" + std::to_string(context) + ".html";
+    const std::string topic = m_strHelpFile + "/" + std::to_string(context) + ".html";
+    // No page set a context yet, or one without a topic: the index.
+    if (context == 0 || !std::filesystem::exists(topic))
+        return m_strHelpFile + "/index.html";
+    return topic;
 }
 
 void CPanelApp::OnHelp() {

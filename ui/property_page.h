@@ -47,6 +47,9 @@ public:
     virtual void onCancel() {}
     virtual void onDestroy() {}
     virtual void onTimer(int /*id*/) {}
+    // Called by the sheet each time the page becomes the active page, before
+    // onSetActive: what every page of a panel does on activation.
+    virtual void onActivating() {}
 
     bool isCreated() const { return created_; }
 

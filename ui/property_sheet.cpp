@@ -10,11 +10,17 @@
 
 namespace ui {
 
+unsigned PropertySheet::applyRound_ = 0;
+
 PropertySheet::PropertySheet(const QString& title, QWidget* parent)
     : QDialog(parent), tabs_(new QTabWidget(this)), ok_(new QPushButton(tr("OK"), this)),
       cancel_(new QPushButton(tr("Cancel"), this)), apply_(new QPushButton(tr("&Apply Now"), this)),
       help_(new QPushButton(tr("Help"), this)) {
     setWindowTitle(title);
+    // Every tab title shows whole: the sheet is as wide as its tabs need,
+    // never cut down to scroll arrows.
+    tabs_->setUsesScrollButtons(false);
+    tabs_->setElideMode(Qt::ElideNone);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton* button : {ok_, cancel_, apply_, help_}) {
@@ -142,14 +148,17 @@ void PropertySheet::done(int result) {
 }
 
 bool PropertySheet::applyPages() {
+    ++applyRound_;
+    // A page that could not apply what it holds marks itself changed again.
+    for (PropertyPage* each : pages_)
+        each->modified_ = false;
     for (int i = 0; i < pageCount(); ++i) {
         if (pages_[i]->isCreated() && !pages_[i]->onApply()) {
             setActivePage(i);
+            pageModifiedChanged();
             return false;
         }
     }
-    for (PropertyPage* each : pages_)
-        each->modified_ = false;
     pageModifiedChanged();
     return true;
 }
@@ -182,6 +191,7 @@ void PropertySheet::tabChosen(int index) {
         return;
     shownIndex_ = index;
     next->createWindow();
+    next->onActivating();
     next->onSetActive();
 }
 

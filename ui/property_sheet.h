@@ -2,7 +2,8 @@
 // and Apply Now, each shown when its bit is in the button mask, and a Help
 // button when a help handler is set. Pages are created (onInitDialog) when
 // first activated, the first one when the sheet opens, and destroyed
-// (onDestroy) when the sheet closes.
+// (onDestroy) when the sheet closes. The sheet opens at the size its pages
+// and its tab titles need.
 #pragma once
 
 #include "ui/property_page.h"
@@ -58,6 +59,10 @@ public:
 
     void pageModifiedChanged();
 
+    // Counts the sheets' applies in this process: the pages applied by one
+    // press of OK or Apply Now see the same number.
+    static unsigned applyRound() { return applyRound_; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -78,6 +83,7 @@ private:
     std::vector<PropertyPage*> pages_;
     std::function<void()> helpHandler_;
     std::vector<std::pair<QString, std::function<void()>>> menuCommands_;
+    static unsigned applyRound_;
     int shownIndex_ = -1;
     bool switching_ = false;
 };

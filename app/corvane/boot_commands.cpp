@@ -3,6 +3,7 @@
 #include "arguments.h"
 #include "commands.h"
 #include "model/boot_file.h"
+#include "model/named_conf.h"
 #include "model/record.h"
 #include "model/zone.h"
 #include "platform/ascii.h"
@@ -11,7 +12,6 @@
 #include "platform/settings_store.h"
 
 #include <algorithm>
-#include <cctype>
 #include <iostream>
 #include <optional>
 
@@ -138,12 +138,21 @@ int RunCheckCommand(const Words& words) {
         return *status;
     CBootFile model;
     model.LoadDefault();
-    bool problems = !model.lastErrorText.empty();
-    if (problems)
-        PrintLine(std::cout, model.lastErrorText);
+    bool problems = !model.problems.empty();
+    for (const std::string& problem : model.problems)
+        PrintLine(std::cout, problem);
     for (int i = 0; i < model.zones.GetCount(); ++i) {
         CZone* zone = ElementAt<CZone>(model.zones, i);
         const int rejected = zone->Load();
+        if (!zone->InternetClass()) {
+            std::cout << "named.boot: warning: " << OtherClassProblem(*zone) << '\n';
+            problems = true;
+        }
+        if (!zone->WhyFileIsLeft().empty()) {
+            std::cout << zone->fileName << ": warning: the zone " << zone->domain
+                      << " is not written by a save: " << zone->WhyFileIsLeft() << '\n';
+            problems = true;
+        }
         // Only primary zones are this server's own data: root hints carry
         // record types the system does not know, and a backup file may
         // not be there yet.
@@ -155,6 +164,9 @@ int RunCheckCommand(const Words& words) {
             continue;
         }
         PrintZoneLine(*zone, rejected);
+        for (const KeptLine& line : zone->leftOutLines)
+            std::cout << line.fileName << ":" << line.lineNumber << ": warning: " << line.reason
+                      << " left out\n";
         WarnAboutRefusedRecords(*zone);
         problems = problems || rejected > 0;
     }

@@ -26,10 +26,12 @@ const char* const kZoneUsage =
     "report goes to standard error.\n"
     "\n"
     "Each rejected line is named on standard error; the zone keeps it and the\n"
-    "writer writes it back. $INCLUDE names are relative to the current directory.\n"
+    "writer writes it back. Lines left out are named too. $INCLUDE names are\n"
+    "relative to the current directory.\n"
     "\n"
-    "exit status: 0 every line was read (and written), 1 some lines were rejected\n"
-    "or the write failed, 2 usage error or FILE cannot be read\n";
+    "exit status: 0 every line was read (and written), 1 some lines were rejected,\n"
+    "the SOA record was not read whole (nothing is written) or the write failed,\n"
+    "2 usage error or FILE cannot be read\n";
 
 // The title the panels' entry points give the files they write.
 const char* const kApplyTitle = "'Corvane Database' control panel applet";
@@ -104,12 +106,23 @@ int RunZoneCommand(const Words& words) {
         std::cerr << "corvane: cannot read " << shown << "\n";
         return 2;
     }
+    // Lines of standard input are named as coming from it.
+    const auto named = [&](const std::string& name) { return name == source ? shown : name; };
     for (const KeptLine& line : zone.keptLines)
-        std::cerr << (line.fileName == source ? shown : line.fileName) << ":" << line.lineNumber
-                  << ": " << line.reason << " (kept as read)\n";
+        std::cerr << named(line.fileName) << ":" << line.lineNumber << ": " << line.reason
+                  << " (kept as read)\n";
+    for (const KeptLine& line : zone.leftOutLines)
+        std::cerr << named(line.fileName) << ":" << line.lineNumber << ": " << line.reason
+                  << " (left out)\n";
     (toOutput ? std::cerr : std::cout)
         << shown << ": " << zone.records.GetCount() << " records, " << rejected
         << " rejected lines, serial " << zone.serial << ", default TTL " << zone.defaultTtl << "\n";
+    // Written back, such a zone would mean something else.
+    if (zone.soaNotReadWhole) {
+        std::cerr << "corvane: " << shown << ": the SOA record was not read whole"
+                  << (normalize ? "; nothing is written\n" : "\n");
+        return 1;
+    }
     if (normalize) {
         zone.title = kApplyTitle;
         zone.fileName = *out;
