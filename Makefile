@@ -37,7 +37,7 @@ package: build
 	@cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
 	@dpkg-deb --info $(BUILD)/package/*.deb
 
-# Every page of the controls panel as a PNG, rendered offscreen at the size
+# Every page of the three panels as a PNG, rendered offscreen at the size
 # the sheet opens with.
 screenshots: build
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/app/panel_host/corvane-screenshots $(BUILD)/screenshots

@@ -159,7 +159,9 @@ int RunCheckCommand(const Words& words) {
         if (zone->kind != kZonePrimary)
             continue;
         if (rejected < 0) {
-            std::cerr << "corvane: cannot read " << zone->fileName << '\n';
+            std::cerr << "corvane: cannot read " << zone->fileName
+                      << (zone->lastErrorText.empty() ? "" : " (" + zone->lastErrorText + ")")
+                      << '\n';
             problems = true;
             continue;
         }
@@ -235,5 +237,8 @@ int RunSaveCommand(const Words& words) {
     }
     model.title = kPanelTitle;
     model.reverseClassC = mode == 0 ? 1 : 0;
-    return model.Save(arguments.has("--beginner") ? 1 : 0) ? 0 : 1;
+    if (!model.Save(arguments.has("--beginner") ? 1 : 0))
+        return 1;
+    // Done, with warnings: a read-only zone file was left as it was.
+    return model.keptReadOnly.empty() ? 0 : 1;
 }

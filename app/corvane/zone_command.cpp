@@ -103,7 +103,8 @@ int RunZoneCommand(const Words& words) {
     zone.fileName = source;
     const int rejected = zone.Load();
     if (rejected < 0) {
-        std::cerr << "corvane: cannot read " << shown << "\n";
+        std::cerr << "corvane: cannot read " << shown
+                  << (zone.lastErrorText.empty() ? "" : " (" + zone.lastErrorText + ")") << "\n";
         return 2;
     }
     // Lines of standard input are named as coming from it.
