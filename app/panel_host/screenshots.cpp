@@ -1,13 +1,17 @@
-// corvane-screenshots OUTDIR: renders every page of the controls panel, the
-// About box and the host's chooser to PNG files in OUTDIR on whatever Qt platform is set
-// (offscreen by default). The panel runs on a copy of the demo root whose
-// service answers that it runs, so that the pages show their working state.
+// corvane-screenshots OUTDIR: renders every page of the controls panel and of
+// the beginner database panel, the About box and the host's chooser to PNG
+// files in OUTDIR on whatever Qt platform is set (offscreen by default). The
+// panels run on a copy of the demo root whose service answers that it runs, so
+// that the pages show their working state; each beginner page shows the demo's
+// example.com chosen, with its detail panel.
 #include "chooser_window.h"
 #include "panel/about_dlg.h"
 #include "panel/entry_points.h"
 #include "panel/my_prop_sheet.h"
 #include "platform/machine_root.h"
 #include "platform/settings_store.h"
+#include "ui/combo_box.h"
+#include "ui/list_box.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,10 +53,49 @@ bool MakeRoot(const std::string& root) {
     return true;
 }
 
-QString FileName(int index, const QString& title) {
-    return QStringLiteral("controls-%1-%2.png")
+QString FileName(const char* panel, int index, const QString& title) {
+    return QStringLiteral("%1-%2-%3.png")
+        .arg(QLatin1String(panel))
         .arg(index + 1)
         .arg(title.toLower().replace(QLatin1Char(' '), QLatin1Char('-')));
+}
+
+// The user's choice of `text` in the list or the drop-down named `name`.
+template <class Choice> void Choose(QWidget* page, const char* name, const char* text) {
+    for (Choice* choice : page->findChildren<Choice*>()) {
+        if (choice->accessibleName() != QLatin1String(name))
+            continue;
+        const int line = choice->findStringExact(QLatin1String(text));
+        choice->setCurrentSelection(line);
+        emit choice->selectionChangedByUser(line);
+    }
+}
+
+// Each beginner page with a domain of the demo chosen and its details shown.
+void ChooseDemoDomain(int page, QWidget* widget) {
+    if (page == 0) {
+        Choose<ui::ListBox>(widget, "Domain List", "example.com\tMaster Database");
+        return;
+    }
+    Choose<ui::ComboBox>(widget, "Domain to modify :", "example.com");
+    if (page == 1)
+        Choose<ui::ListBox>(widget, "Host names", "www.example.com");
+}
+
+// Renders each page of the sheet; answers how many pictures were written.
+int RenderPages(MyPropSheet& sheet, const QDir& out, const char* panel, bool chooseDomain) {
+    int written = 0;
+    for (int i = 0; i < sheet.pageCount(); ++i) {
+        sheet.setActivePage(i);
+        if (chooseDomain)
+            ChooseDemoDomain(i, sheet.page(i));
+        QApplication::processEvents();
+        const QString path = out.filePath(FileName(panel, i, sheet.page(i)->title()));
+        if (sheet.grab().save(path))
+            ++written;
+        std::cout << path.toStdString() << '\n';
+    }
+    return written;
 }
 
 } // namespace
@@ -75,17 +118,16 @@ int main(int argc, char** argv) {
     int written = 0;
     MyPropSheet::SetRunnerForTesting([&](MyPropSheet& sheet) {
         sheet.resize(480, 360);
-        for (int i = 0; i < sheet.pageCount(); ++i) {
-            sheet.setActivePage(i);
-            QApplication::processEvents();
-            const QString path = out.filePath(FileName(i, sheet.page(i)->title()));
-            if (sheet.grab().save(path))
-                ++written;
-            std::cout << path.toStdString() << '\n';
-        }
+        written += RenderPages(sheet, out, "controls", false);
         return 0;
     });
     CallDNSServicePanel();
+    MyPropSheet::SetRunnerForTesting([&](MyPropSheet& sheet) {
+        written += RenderPages(sheet, out, "beginner", true);
+        return 0;
+    });
+    CallDNSBeginnerPanel();
+    MyPropSheet::SetRunnerForTesting({});
 
     CAboutDlg about;
     const PanelLibrary unloaded;
@@ -101,5 +143,5 @@ int main(int argc, char** argv) {
     }
 
     std::filesystem::remove_all(root);
-    return written == 7 ? 0 : 1;
+    return written == 10 ? 0 : 1;
 }

@@ -19,7 +19,7 @@ bool ShowsSomething(const QImage& image) {
     return colours.size() > 8;
 }
 
-TEST(Screenshots, EachControlsPageIsAPicture) {
+TEST(Screenshots, EachControlsAndBeginnerPageIsAPicture) {
     testing_support::TempDir out;
     const auto result = testing_support::RunCommand(
         "env QT_QPA_PLATFORM=offscreen '" CORVANE_SCREENSHOTS "' '" + out.path() + "' 2>&1");
@@ -27,7 +27,8 @@ TEST(Screenshots, EachControlsPageIsAPicture) {
     std::vector<QImage> pages;
     for (const char* page :
          {"controls-1-status.png", "controls-2-database.png", "controls-3-debug.png",
-          "controls-4-statistics.png", "controls-5-admin-level.png"}) {
+          "controls-4-statistics.png", "controls-5-admin-level.png", "beginner-1-domains.png",
+          "beginner-2-hosts-list.png", "beginner-3-domain-default.png"}) {
         const QImage image(QString::fromStdString(out.file(page)), "PNG");
         ASSERT_FALSE(image.isNull()) << page;
         EXPECT_TRUE(ShowsSomething(image)) << page;
