@@ -1,6 +1,7 @@
 #include "beginner_panel_fixture.h"
 #include "ui/message_box.h"
 
+#include <QApplication>
 #include <algorithm>
 
 namespace {
@@ -174,6 +175,35 @@ TEST(HostsPage, AnAliasAnotherNameAlreadyHoldsIsRefusedOnce) {
             EXPECT_FALSE(hosts.box(c.box)->isChecked());
         });
     }
+}
+
+// A real message box takes the focus from the page, which stores the host
+// information when it loses the focus: the refusal is shown once all the same.
+TEST(HostsPage, TheFocusTheRefusalTakesDoesNotStoreAgain) {
+    BeginnerRoot root;
+    WithExampleHosts(root, [](HostsPage& hosts) {
+        hosts.addHost("pc1", "10.1.2.7");
+        auto* sheet = qobject_cast<ui::PropertySheet*>(hosts.page->window());
+        ASSERT_NE(sheet, nullptr);
+        sheet->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+        QWidget* outside = sheet->button(ui::kSheetCancel);
+        ASSERT_NE(outside, nullptr);
+        ASSERT_FALSE(hosts.page->isAncestorOf(outside));
+        std::vector<std::string> shown;
+        const auto previous = ui::SetMessageBoxFunction([&](const platform::Message& message) {
+            shown.push_back(message.text);
+            QWidget* had = QApplication::focusWidget();
+            outside->setFocus();
+            EXPECT_NE(QApplication::focusWidget(), had) << "the focus moved";
+            return platform::kAnswerOk;
+        });
+        Click(hosts.box("www"));
+        Click(hosts.save);
+        ui::SetMessageBoxFunction(previous);
+        EXPECT_EQ(shown.size(), 1u);
+        EXPECT_EQ(Records(*FindZone("example.com")).size(), 10u) << "only the host was added";
+    });
 }
 
 TEST(HostsPage, DeletingAHostTakesItsRecordsAndAliasesButNotOtherHostsAliases) {
