@@ -35,9 +35,10 @@ screenshots: build
 # At -O3, g++ 12 sees an overlap in std::string's operator+ that cannot happen
 # (its bug 105651): -Wrestrict stays a warning here.
 bench: setup
-	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_WITH_UI=OFF \
+	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_CXX_FLAGS=-Wno-error=restrict >/dev/null
-	@cmake --build build-bench -j $(JOBS) --target generate_inputs write_outputs run_bench corvane_bench corvane
+	@cmake --build build-bench -j $(JOBS) --target generate_inputs write_outputs run_bench \
+	  corvane_bench corvane fs_floor bench_pages
 	@build-bench/bench/generate_inputs build-bench/inputs
 	@bench/check_outputs.sh build-bench/bench/write_outputs build-bench/inputs ../shared/corpus/zones build-bench/outputs
 	@build-bench/bench/run_bench build-bench/inputs build-bench/bench/corvane_bench build-bench/app/corvane $(RUNS)
