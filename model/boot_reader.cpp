@@ -2,13 +2,13 @@
 
 #include "model/address.h"
 #include "model/zone.h"
+#include "platform/ascii.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
 #include "platform/machine_root.h"
 
 #include <cerrno>
 #include <memory>
-#include <strings.h>
 
 namespace {
 
@@ -22,16 +22,13 @@ constexpr int kDeepestInclude = 16;
 bool IsBlank(int c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
-bool IsDigit(int c) {
-    return c >= '0' && c <= '9';
-}
 
 bool SameWord(const std::string& word, const char* keyword) {
-    return strcasecmp(word.c_str(), keyword) == 0;
+    return platform::EqualAsciiNoCase(word, keyword);
 }
 
 bool StartsWithWord(const std::string& word, const char* keyword) {
-    return strncasecmp(word.c_str(), keyword, std::char_traits<char>::length(keyword)) == 0;
+    return platform::StartsWithAsciiNoCase(word, keyword);
 }
 
 // A doubled backslash stands for one separator; on Linux every separator the
@@ -65,6 +62,8 @@ bool CBootFile::Load(const std::string& path) {
     ++loadDepth_;
     const bool result = CBootReader(*this).ReadFile(path);
     --loadDepth_;
+    if (outermost)
+        NoteSharedFiles();
     if (outermost && !result) {
         const auto expanded = platform::ExpandEnvironment(path, kLongestPath);
         loadIncomplete = loadIncomplete || (expanded && platform::FileExists(*expanded));
@@ -97,6 +96,7 @@ bool CBootReader::ReadFile(const std::string& path) {
     bool ok = true;
     while (ok && !AtEnd()) {
         lineRejected_ = false;
+        captured_.clear();
         if (!ReadWord())
             continue;
         ok = ReadDirective(Word(), *expanded);
@@ -140,6 +140,7 @@ bool CBootReader::ReadDirective(const std::string& directive, const std::string&
         model_.SetError(1, path + ": line " + std::to_string(model_.lineNumber) +
                                ": unknown directive '" + word + "'\n");
         SkipLine();
+        model_.keptLines.push_back(captured_);
     }
     return true;
 }
@@ -258,6 +259,13 @@ void CBootReader::ReadNoForward() {
 // Characters of the current file, read as text: a carriage return before a
 // line feed is dropped.
 int CBootReader::Get() {
+    const int c = RawGet();
+    if (c != EOF)
+        captured_.push_back(static_cast<char>(c));
+    return c;
+}
+
+int CBootReader::RawGet() {
     if (pending_ >= 0) {
         const int c = pending_;
         pending_ = -1;
@@ -275,8 +283,11 @@ int CBootReader::Get() {
 }
 
 void CBootReader::Unget(int c) {
-    if (c != EOF)
-        pending_ = c;
+    if (c == EOF)
+        return;
+    pending_ = c;
+    if (!captured_.empty())
+        captured_.pop_back();
 }
 
 bool CBootReader::AtEnd() const {
@@ -402,11 +413,11 @@ std::int32_t CBootReader::ReadNumber() {
     int c = Get();
     while (IsBlank(c))
         c = Get();
-    if (!IsDigit(c))
+    if (!platform::IsAsciiDigit(c))
         return NotANumber(c);
     std::uint64_t value = 0;
     bool tooLarge = false;
-    for (; IsDigit(c); c = Get()) {
+    for (; platform::IsAsciiDigit(c); c = Get()) {
         value = value * 10 + static_cast<std::uint64_t>(c - '0');
         tooLarge = tooLarge || value > INT32_MAX;
         value = tooLarge ? 0 : value;

@@ -49,18 +49,16 @@ public:
         case RecordFormat::Soa:
             return Name(record_.data1) && NextWord() && Name(record_.data2) ? SoaNumbers() : 1;
         case RecordFormat::Address:
-            return AddressWord() ? 0 : 1;
+            return Whole(AddressWord());
         case RecordFormat::Name:
-            return Name(record_.data1) ? 0 : 1;
+            return Whole(Name(record_.data1));
         case RecordFormat::NumberName:
-            return Preference() && NextWord() && Name(record_.data1) ? 0 : 1;
+            return Whole(Preference() && NextWord() && Name(record_.data1));
         case RecordFormat::NumberTwoNames:
-            return Preference() && NextWord() && Name(record_.data1) && NextWord() &&
-                           Name(record_.data2)
-                       ? 0
-                       : 1;
+            return Whole(Preference() && NextWord() && Name(record_.data1) && NextWord() &&
+                         Name(record_.data2));
         case RecordFormat::TwoNames:
-            return Name(record_.data1) && NextWord() && Name(record_.data2) ? 0 : 1;
+            return Whole(Name(record_.data1) && NextWord() && Name(record_.data2));
         case RecordFormat::TwoTexts:
             return TwoTexts();
         case RecordFormat::QuotedText:
@@ -70,7 +68,7 @@ public:
         case RecordFormat::Wks:
             return Wks();
         case RecordFormat::Number:
-            return Number();
+            return Whole(Number() == 0);
         case RecordFormat::RestOfLine:
             return RestOfLine();
         case RecordFormat::None:
@@ -150,6 +148,10 @@ private:
         return false;
     }
 
+    // A record read whole: its data were read and no word is left on the line
+    // (nor inside its parentheses).
+    int Whole(bool read) { return read && NothingFollows() ? 0 : 1; }
+
     int TwoTexts() {
         record_.data1 = CutText(reader_.token);
         if (!reader_.ReadWord()) {
@@ -189,31 +191,24 @@ private:
         return 0;
     }
 
+    // The parentheses may open anywhere before the numbers, in the names
+    // too; every number must read whole, or the fields after it would shift
+    // (a dotted serial such as 1.1 is two numbers to us).
     int SoaNumbers() {
-        bool block = false;
-        record_.serial = SoaNumber(block);
+        record_.serial = reader_.ReadNumber();
         if (record_.serial == 0)
             record_.serial = 1;
-        record_.refresh = SoaField(SoaNumber(block), 600);
-        record_.retry = SoaField(SoaNumber(block), 600);
-        record_.expire = SoaField(SoaNumber(block), 600);
-        record_.minimum = SoaField(SoaNumber(block), 120);
-        if (block && reader_.NextSignificant() != ')')
+        record_.refresh = SoaField(reader_.ReadNumber(), 600);
+        record_.retry = SoaField(reader_.ReadNumber(), 600);
+        record_.expire = SoaField(reader_.ReadNumber(), 600);
+        record_.minimum = SoaField(reader_.ReadNumber(), 120);
+        if (reader_.numberMisread)
+            return Reject("SOA number not read whole");
+        if (!reader_.CloseGroups())
             return Reject("SOA without closing parenthesis");
         reader_.token.clear();
         reader_.ReadRestOfLine();
         return 0;
-    }
-
-    // One SOA number. Servers take the opening parenthesis before any of the
-    // numbers, not only before the first.
-    std::uint32_t SoaNumber(bool& block) {
-        const int c = reader_.NextSignificant();
-        if (c == '(' && !block)
-            block = true;
-        else
-            reader_.PutBack(c);
-        return reader_.ReadNumber();
     }
 
     static std::string TrimmedEnd(const std::string& text) {
@@ -264,6 +259,10 @@ int CRR::Parse(TextReader& reader) {
         return 1;
     }
     const int result = DataParser(*this, reader).Parse(FindRecordType(typeCode)->format);
+    if (result == 0 && (reader.unbalanced || reader.groupDepth != 0)) {
+        reader.reason = "unbalanced parentheses";
+        return 1;
+    }
     if (result == 0 && reader.damaged) {
         // Taking the record would silently change what the line says.
         reader.reason = "word cut short";

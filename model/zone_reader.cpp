@@ -3,7 +3,10 @@
 #include "model/text_format.h"
 #include "model/text_reader.h"
 #include "model/zone.h"
+#include "platform/ascii.h"
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -11,7 +14,7 @@ namespace {
 constexpr int kIncludeDepthLimit = 16;
 
 bool SameWord(const std::string& word, const char* keyword) {
-    return CompareNoCase(word, keyword) == 0;
+    return platform::EqualAsciiNoCase(word, keyword);
 }
 
 // The writer ends each kept line: a line end that a backslash escapes is part
@@ -74,7 +77,7 @@ bool IsServerClassWord(const std::string& word) {
         if (SameWord(word, name))
             return true;
     }
-    return word.size() > 5 && CompareNoCase(word.substr(0, 5), "class") == 0;
+    return word.size() > 5 && platform::StartsWithAsciiNoCase(word, "class");
 }
 
 // What a server knows of TTLs while it reads the file: the default of $TTL (or
@@ -116,7 +119,8 @@ struct ImplicitTtlRun {
 class ZoneFileReader {
 public:
     ZoneFileReader(CZone& zone, const std::string& recordOrigin)
-        : zone_(zone), recordOrigin_(recordOrigin) {}
+        : zone_(zone), recordOrigin_(recordOrigin),
+          apex_(MakeAbsolute(std::string(), recordOrigin)) {}
 
     int ReadFile(const std::string& path, const std::string& origin,
                  const std::string& defaultOwner, int depth);
@@ -149,6 +153,7 @@ private:
 
     CZone& zone_;
     SharedText recordOrigin_;
+    std::string apex_;
     ServerTtls serverTtls_;
     std::vector<ImplicitTtlRun> implicitTtls_;
     std::string ownerBuffer_;
@@ -253,6 +258,16 @@ void ZoneFileReader::ReadRecordLine(FileState& file, std::size_t ownerEnd) {
         result = 1;
     }
     const bool soa = reader.typeRead && record->recordType == kTypeSoa;
+    if (soa && zone_.soaSeen && platform::EqualAsciiNoCase(record->ownerName, apex_)) {
+        // A copy at the end, as zone transfers and digests give it: servers
+        // take the first.
+        if (result != 0)
+            reader.SkipRecord(ownerEnd);
+        KeptLine line{reader.origin, WithoutFinalLineEnd(reader.captured()), file.path,
+                      file.startLine, "second SOA at the apex"};
+        zone_.leftOutLines.push_back(std::move(line));
+        return;
+    }
     if (soa && zone_.soaSeen) {
         // A second SOA of the same file is not taken and not counted, but
         // kept: the next write must not lose the user's line.
@@ -265,6 +280,7 @@ void ZoneFileReader::ReadRecordLine(FileState& file, std::size_t ownerEnd) {
     if (soa) {
         soaRead_ = true;
         zone_.soaSeen = true;
+        zone_.soaNotReadWhole = result != 0;
         zone_.serial = record->serial;
         zone_.defaultTtl = record->minimum;
     }
@@ -310,13 +326,21 @@ void ZoneFileReader::ReadDirective(FileState& file, int depth) {
         reader.origin = origin;
         return;
     }
-    if (!SameWord(reader.token, "include")) {
-        const bool ttlLine = SameWord(reader.token, "ttl");
-        if (ttlLine && reader.ReadWord()) {
-            if (const auto value = StrictTtl(reader.token))
-                serverTtls_.Default(*value);
+    if (SameWord(reader.token, "ttl")) {
+        // Every record read after it carries the TTL it gives, so the line
+        // itself need not be written back.
+        const std::optional<std::uint32_t> value =
+            reader.ReadWord() ? StrictTtl(reader.token) : std::nullopt;
+        if (!value) {
+            Reject(file, "$TTL line");
+            return;
         }
-        Reject(file, ttlLine ? "$TTL line" : "unknown directive");
+        serverTtls_.Default(*value);
+        reader.SkipLine();
+        return;
+    }
+    if (!SameWord(reader.token, "include")) {
+        Reject(file, "unknown directive");
         return;
     }
     if (!reader.ReadWord()) {
@@ -413,10 +437,17 @@ void ZoneFileReader::SettleTtls() const {
     // the records that give none: they keep "not given".
     if (!soaRead_)
         return;
+    // A record's TTL of 0 means "not given": where records were served with
+    // TTL 0, that becomes the zone's default, and the SOA minimum is written
+    // out where it applied.
+    zone_.zeroDefaultTtl =
+        std::any_of(implicitTtls_.begin(), implicitTtls_.end(),
+                    [](const ImplicitTtlRun& run) { return run.serverTtl == 0; });
+    const std::int64_t standing = zone_.zeroDefaultTtl ? 0 : zone_.defaultTtl;
     for (const ImplicitTtlRun& run : implicitTtls_) {
         const std::int64_t serverTtl = run.serverTtl;
         const std::int32_t ttl =
-            serverTtl == zone_.defaultTtl ? 0 : static_cast<std::int32_t>(run.serverTtl);
+            serverTtl == standing ? 0 : static_cast<std::int32_t>(run.serverTtl);
         for (int position = run.first; position < run.end; ++position)
             ElementAt<CRR>(zone_.records, position)->ttl = ttl;
     }
@@ -427,6 +458,9 @@ void ZoneFileReader::SettleTtls() const {
 int CZone::LoadFile(const std::string& file, const std::string& origin,
                     const std::string& defaultOwner, int sort) {
     soaSeen = false;
+    soaNotReadWhole = false;
+    zeroDefaultTtl = false;
+    leftOutLines.clear();
     ZoneFileReader reader(*this, origin);
     const int rejected = reader.ReadFile(file, origin, defaultOwner, 0);
     if (rejected < 0 || reader.ReadFailed())

@@ -9,6 +9,10 @@ namespace ui {
 
 namespace {
 
+bool KeyBefore(const QByteArray& left, const QByteArray& right) {
+    return CompareSortKeys(left, right) < 0;
+}
+
 bool StartsWith(const QByteArray& key, const QByteArray& prefix) {
     return key.size() >= prefix.size() &&
            std::memcmp(key.constData(), prefix.constData(), prefix.size()) == 0;
@@ -19,11 +23,7 @@ bool StartsWith(const QByteArray& key, const QByteArray& prefix) {
 ItemList::ItemList(ItemOrder order, QObject* parent) : QAbstractListModel(parent), order_(order) {}
 
 int ItemList::sortedPlace(const QByteArray& key) const {
-    const auto place =
-        std::upper_bound(lines_.begin(), lines_.end(), key, [](const QByteArray& k, const Line& l) {
-            return CompareSortKeys(k, l.key) < 0;
-        });
-    return static_cast<int>(place - lines_.begin());
+    return lines_.upperBound(key, KeyBefore);
 }
 
 int ItemList::placeWithout(int index, const QByteArray& key) const {
@@ -40,7 +40,7 @@ int ItemList::add(const QString& text, quintptr data) {
     QByteArray key = ItemSortKey(text);
     const int index = sortedPlace(key);
     beginInsertRows(QModelIndex(), index, index);
-    lines_.insert(lines_.begin() + index, Line{text, std::move(key), data});
+    lines_.insert(index, StoredLine{text, std::move(key), data});
     endInsertRows();
     return index;
 }
@@ -49,7 +49,7 @@ int ItemList::insert(int index, const QString& text, quintptr data) {
     if (index < 0 || index > count())
         index = count();
     beginInsertRows(QModelIndex(), index, index);
-    lines_.insert(lines_.begin() + index, Line{text, ItemSortKey(text), data});
+    lines_.insert(index, StoredLine{text, ItemSortKey(text), data});
     endInsertRows();
     return index;
 }
@@ -58,21 +58,23 @@ void ItemList::addAll(std::vector<ItemLine> lines) {
     if (lines.empty())
         return;
     beginResetModel();
-    const auto firstNew = static_cast<std::ptrdiff_t>(lines_.size());
-    lines_.reserve(lines_.size() + lines.size());
+    std::vector<StoredLine> all = lines_.takeAll();
+    const auto firstNew = static_cast<std::ptrdiff_t>(all.size());
+    all.reserve(all.size() + lines.size());
     for (ItemLine& line : lines) {
         QByteArray key = ItemSortKey(line.text);
-        lines_.push_back(Line{std::move(line.text), std::move(key), line.data});
+        all.push_back(StoredLine{std::move(line.text), std::move(key), line.data});
     }
     if (order_ == ItemOrder::Sorted) {
         // Stable, so that equal lines keep the order in which they came, the
         // earlier ones first, as one add after another leaves them.
-        const auto before = [](const Line& a, const Line& b) {
-            return CompareSortKeys(a.key, b.key) < 0;
+        const auto before = [](const StoredLine& a, const StoredLine& b) {
+            return KeyBefore(a.key, b.key);
         };
-        std::stable_sort(lines_.begin() + firstNew, lines_.end(), before);
-        std::inplace_merge(lines_.begin(), lines_.begin() + firstNew, lines_.end(), before);
+        std::stable_sort(all.begin() + firstNew, all.end(), before);
+        std::inplace_merge(all.begin(), all.begin() + firstNew, all.end(), before);
     }
+    lines_.assign(std::move(all));
     endResetModel();
 }
 
@@ -80,7 +82,7 @@ bool ItemList::remove(int index) {
     if (!valid(index))
         return false;
     beginRemoveRows(QModelIndex(), index, index);
-    lines_.erase(lines_.begin() + index);
+    lines_.erase(index);
     endRemoveRows();
     return true;
 }
@@ -88,7 +90,6 @@ bool ItemList::remove(int index) {
 void ItemList::clear() {
     beginResetModel();
     lines_.clear();
-    lines_.shrink_to_fit();
     endResetModel();
 }
 
@@ -102,51 +103,45 @@ int ItemList::setText(int index, const QString& text) {
             // A row moves before the row it lands in front of, counted before the move.
             beginMoveRows(QModelIndex(), index, index, QModelIndex(),
                           place > index ? place + 1 : place);
-            Line moved = std::move(lines_[index]);
-            lines_.erase(lines_.begin() + index);
-            lines_.insert(lines_.begin() + place, std::move(moved));
+            StoredLine moved = std::move(lines_.at(index));
+            lines_.erase(index);
+            lines_.insert(place, std::move(moved));
             endMoveRows();
             index = place;
         }
     }
-    lines_[index].text = text;
-    lines_[index].key = std::move(key);
+    StoredLine& line = lines_.at(index);
+    line.text = text;
+    line.key = std::move(key);
     const QModelIndex changed = createIndex(index, 0);
     emit dataChanged(changed, changed, {Qt::DisplayRole});
     return index;
 }
 
 QString ItemList::text(int index) const {
-    return valid(index) ? lines_[index].text : QString();
+    return valid(index) ? lines_.at(index).text : QString();
 }
 
 quintptr ItemList::data(int index) const {
-    return valid(index) ? lines_[index].data : 0;
+    return valid(index) ? lines_.at(index).data : 0;
 }
 
 bool ItemList::setData(int index, quintptr data) {
     if (!valid(index))
         return false;
-    lines_[index].data = data;
+    lines_.at(index).data = data;
     return true;
 }
 
 int ItemList::findExact(const QString& text, int start) const {
     const QByteArray key = ItemSortKey(text);
-    for (int i = std::max(start, 0); i < count(); ++i) {
-        if (lines_[i].key == key)
-            return i;
-    }
-    return -1;
+    return lines_.findFrom(start, [&](const StoredLine& line) { return line.key == key; });
 }
 
 int ItemList::findPrefix(const QString& text, int start) const {
     const QByteArray prefix = ItemSortKey(text);
-    for (int i = std::max(start, 0); i < count(); ++i) {
-        if (StartsWith(lines_[i].key, prefix))
-            return i;
-    }
-    return -1;
+    return lines_.findFrom(start,
+                           [&](const StoredLine& line) { return StartsWith(line.key, prefix); });
 }
 
 int ItemList::rowCount(const QModelIndex& parent) const {
@@ -157,7 +152,7 @@ QVariant ItemList::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !valid(index.row()))
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::AccessibleTextRole)
-        return lines_[index.row()].text;
+        return lines_.at(index.row()).text;
     return {};
 }
 

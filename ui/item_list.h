@@ -4,6 +4,8 @@
 // lines that compare equal, as a walk from the top would.
 #pragma once
 
+#include "ui/line_store.h"
+
 #include <QAbstractListModel>
 #include <QByteArray>
 #include <QString>
@@ -27,7 +29,7 @@ public:
     explicit ItemList(ItemOrder order, QObject* parent = nullptr);
 
     ItemOrder order() const { return order_; }
-    int count() const { return static_cast<int>(lines_.size()); }
+    int count() const { return lines_.size(); }
 
     // Adds a line at its sorted place (sorted lists) or at the end; answers its index.
     int add(const QString& text, quintptr data = 0);
@@ -55,19 +57,13 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
-    struct Line {
-        QString text;
-        QByteArray key;
-        quintptr data;
-    };
-
     int sortedPlace(const QByteArray& key) const;
     // Where a line moved from `index` would be placed.
     int placeWithout(int index, const QByteArray& key) const;
     bool valid(int index) const { return index >= 0 && index < count(); }
 
     ItemOrder order_;
-    std::vector<Line> lines_;
+    LineStore lines_;
 };
 
 } // namespace ui

@@ -1,21 +1,15 @@
 #include "ui/text_order.h"
 
+#include "platform/ascii.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace ui {
 
-namespace {
-
-char LowerAscii(char byte) {
-    return (byte >= 'A' && byte <= 'Z') ? static_cast<char>(byte - 'A' + 'a') : byte;
-}
-
-} // namespace
-
 QByteArray ItemSortKey(const QString& text) {
     QByteArray key = text.toUtf8();
-    std::transform(key.begin(), key.end(), key.begin(), LowerAscii);
+    std::transform(key.begin(), key.end(), key.begin(), platform::LowerAscii);
     return key;
 }
 

@@ -3,14 +3,15 @@
 #include "arguments.h"
 #include "commands.h"
 #include "model/boot_file.h"
+#include "model/named_conf.h"
 #include "model/record.h"
 #include "model/zone.h"
+#include "platform/ascii.h"
 #include "platform/environment.h"
 #include "platform/machine_root.h"
 #include "platform/settings_store.h"
 
 #include <algorithm>
-#include <cctype>
 #include <iostream>
 #include <optional>
 
@@ -73,10 +74,8 @@ void WarnAboutRefusedRecords(const CZone& zone) {
         const CRR& record = *ElementAt<CRR>(zone.records, i);
         if (!RefusedByBind9(record.recordType))
             continue;
-        std::string type = record.GetTypeName();
-        std::transform(type.begin(), type.end(), type.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-        std::cout << zone.fileName << ": warning: " << record.ownerName << " " << type
+        std::cout << zone.fileName << ": warning: " << record.ownerName << " "
+                  << platform::UpperAsciiText(record.GetTypeName())
                   << ": BIND 9 refuses to load this type\n";
     }
 }
@@ -97,12 +96,21 @@ int RunCheckCommand(const Words& words) {
         return *status;
     CBootFile model;
     model.LoadDefault();
-    bool problems = !model.lastErrorText.empty();
-    if (problems)
-        PrintLine(std::cout, model.lastErrorText);
+    bool problems = !model.problems.empty();
+    for (const std::string& problem : model.problems)
+        PrintLine(std::cout, problem);
     for (int i = 0; i < model.zones.GetCount(); ++i) {
         CZone* zone = ElementAt<CZone>(model.zones, i);
         const int rejected = zone->Load();
+        if (!zone->InternetClass()) {
+            std::cout << "named.boot: warning: " << OtherClassProblem(*zone) << '\n';
+            problems = true;
+        }
+        if (!zone->WhyFileIsLeft().empty()) {
+            std::cout << zone->fileName << ": warning: the zone " << zone->domain
+                      << " is not written by a save: " << zone->WhyFileIsLeft() << '\n';
+            problems = true;
+        }
         // Only primary zones are this server's own data: root hints carry
         // record types the system does not know, and a backup file may
         // not be there yet.
@@ -114,6 +122,9 @@ int RunCheckCommand(const Words& words) {
             continue;
         }
         PrintZoneLine(*zone, rejected);
+        for (const KeptLine& line : zone->leftOutLines)
+            std::cout << line.fileName << ":" << line.lineNumber << ": warning: " << line.reason
+                      << " left out\n";
         WarnAboutRefusedRecords(*zone);
         problems = problems || rejected > 0;
     }

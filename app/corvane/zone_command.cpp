@@ -79,9 +79,18 @@ int RunZoneCommand(const Words& words) {
     for (const KeptLine& line : zone.keptLines)
         std::cerr << line.fileName << ":" << line.lineNumber << ": " << line.reason
                   << " (kept as read)\n";
+    for (const KeptLine& line : zone.leftOutLines)
+        std::cerr << line.fileName << ":" << line.lineNumber << ": " << line.reason
+                  << " (left out)\n";
     std::cout << file << ": " << zone.records.GetCount() << " records, " << rejected
               << " rejected lines, serial " << zone.serial << ", default TTL " << zone.defaultTtl
               << "\n";
+    // Written back, such a zone would mean something else.
+    if (zone.soaNotReadWhole) {
+        std::cerr << "corvane: " << file << ": the SOA record was not read whole"
+                  << (normalize ? "; nothing is written\n" : "\n");
+        return 1;
+    }
     if (normalize) {
         zone.fileName = *out;
         zone.title = kApplyTitle;

@@ -50,6 +50,8 @@ void WriteTree(const std::string& root, const FileTree& tree);
 
 // The path of the real-world zone corpus, or "" when it is absent.
 std::string CorpusDirectory();
+// The same for the second corpus, zones from other servers' test suites.
+std::string RealCorpusDirectory();
 
 // Runs a command line through the shell, returning its exit status and its
 // standard output (standard error is left to the test log).
@@ -59,6 +61,16 @@ struct CommandResult {
 };
 CommandResult RunCommand(const std::string& commandLine);
 
+// What BIND 9 makes of a zone file (`named-compilezone -s full`, names checked
+// with `checkNames`: fail, warn or ignore): one line per record, sorted, names
+// in lower case (names compare without case), the SOA serial as "SERIAL"
+// (every save moves it on); empty when the server does not load it.
+std::vector<std::string> ServerView(const std::string& directory, const std::string& origin,
+                                    const std::string& file,
+                                    const std::string& checkNames = "warn");
+// Whether named-checkzone and named-compilezone are installed.
+bool HaveZoneTools();
+
 // The corvane tool under test: the one CTest names, else the build's.
 std::string CorvaneTool();
 // The same, quoted for a command line.
@@ -66,8 +78,10 @@ std::string CorvaneCommand();
 
 // Whether `program` is on the PATH, the system directories added.
 bool Installed(const std::string& program);
-// A loopback port free for UDP and TCP at the moment, the kernel's choice (so
-// that tests running side by side get different ones); 0 when none is.
+// A loopback port free for UDP and TCP at the moment, the kernel's choice.
+// It stays reserved for the rest of the process: no other call, of this or of
+// another test program, answers it again, so a server started later still
+// finds it free unless something outside the tests took it. 0 when none is.
 int FreePort();
 
 } // namespace testing_support

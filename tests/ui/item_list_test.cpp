@@ -63,6 +63,45 @@ TEST(SortedItems, InsertsBulkFillsAndBothBoxesKeepTheWalkedOrder) {
         EXPECT_EQ(filled.itemData(i), list.itemData(i)) << "line " << i;
 }
 
+// Thousands of lines, many equal without regard to case: the order, the data,
+// removals and searches must hold across the list's inner chunks.
+TEST(SortedItems, ManyLinesKeepOrderAndDataThroughInsertsAndRemovals) {
+    QStringList texts;
+    for (int i = 0; i < 5000; ++i)
+        texts << kTrickyTexts[(i * 7919) % kTrickyTexts.size()] + QString::number(i % 97);
+    std::vector<std::pair<QString, int>> expected;
+    for (int i = 0; i < texts.size(); ++i)
+        expected.emplace_back(texts[i], i);
+    std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+        return ui::CompareItemText(a.first, b.first) < 0;
+    });
+
+    ui::ListBox list(ui::ItemOrder::Sorted);
+    for (int i = 0; i < texts.size(); ++i)
+        list.setItemData(list.addString(texts[i]), i);
+    ASSERT_EQ(list.count(), texts.size());
+    for (int i = 0; i < list.count(); ++i) {
+        ASSERT_EQ(list.text(i), expected[i].first) << "line " << i;
+        ASSERT_EQ(list.itemData(i), quintptr(expected[i].second)) << "line " << i;
+    }
+    for (int i = list.count() - 1; i >= 0; i -= 3) {
+        list.deleteString(i);
+        expected.erase(expected.begin() + i);
+    }
+    ASSERT_EQ(list.count(), static_cast<int>(expected.size()));
+    for (int i = 0; i < list.count(); i += 101)
+        ASSERT_EQ(list.itemData(i), quintptr(expected[i].second)) << "line " << i;
+    const QString last = expected.back().first;
+    EXPECT_EQ(list.text(list.findStringExact(last.toUpper())).compare(last, Qt::CaseInsensitive),
+              0);
+    const int moved = list.setString(0, "~~~");
+    ASSERT_GT(moved, 0);
+    ASSERT_LT(moved, list.count() - 1);
+    EXPECT_EQ(list.itemData(moved), quintptr(expected.front().second));
+    EXPECT_LE(ui::CompareItemText(list.text(moved - 1), "~~~"), 0);
+    EXPECT_GT(ui::CompareItemText(list.text(moved + 1), "~~~"), 0);
+}
+
 TEST(SortedItems, ReplacedTextMovesToItsPlaceWithItsData) {
     ui::ListBox list(ui::ItemOrder::Sorted);
     for (const char* text : {"alpha", "delta", "mike", "tango"})

@@ -1,5 +1,7 @@
 // Finds a page's controls as a screen reader does: by their accessible name,
-// the text of their label (or of the button itself).
+// the text of their label (or of the button itself). Qt names a combo box on
+// Linux by its current text and relates it to its label: the name the page
+// gave it comes first.
 #pragma once
 
 #include <QAccessible>
@@ -11,6 +13,8 @@
 namespace testing_support {
 
 inline QString AccessibleName(QWidget* widget) {
+    if (!widget->accessibleName().isEmpty())
+        return widget->accessibleName();
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
     return accessible ? accessible->text(QAccessible::Name) : QString();
 }
@@ -27,6 +31,10 @@ template <class T> T* FindControl(QWidget* root, const QString& name) {
     }
     EXPECT_NE(found, nullptr) << "no control named " << name.toStdString();
     return found;
+}
+
+template <class T> T* FindControl(const QWidget& root, const QString& name) {
+    return FindControl<T>(const_cast<QWidget*>(&root), name);
 }
 
 } // namespace testing_support
