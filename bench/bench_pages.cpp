@@ -11,6 +11,7 @@
 #include "platform/machine_root.h"
 #include "ui/combo_box.h"
 #include "ui/list_box.h"
+#include "ui/message_box.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -127,6 +128,11 @@ int main(int argc, char** argv) {
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
+    // No box may wait for a user: each is told and answered.
+    ui::SetMessageBoxFunction([](const platform::Message& message) {
+        std::fprintf(stderr, "bench_pages: message: %s\n", message.text.c_str());
+        return platform::kAnswerOk;
+    });
     double seconds = -1;
     if (mode == "apply") {
         seconds = RunPanel(argv[2], ApplyAddedDomain);

@@ -1,7 +1,6 @@
 #include "pages/beginner/beg_default.h"
 
 #include "model/boot_file.h"
-#include "model/record_order.h"
 #include "model/zone.h"
 #include "pages/beginner/beginner_messages.h"
 #include "pages/beginner/domain_choice.h"
@@ -9,6 +8,7 @@
 #include "pages/beginner/page_state.h"
 #include "pages/beginner/zone_names.h"
 #include "panel/invocation_state.h"
+#include "platform/ascii.h"
 #include "ui/combo_box.h"
 #include "ui/list_box.h"
 
@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <cctype>
 #include <memory>
 #include <optional>
 
@@ -38,13 +37,13 @@ QPushButton* Button(const char* text, const char* objectName, QWidget* parent) {
 // what an MX record holds gives nothing.
 std::optional<int> ReadPreference(const std::string& text) {
     std::size_t at = 0;
-    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+    while (at < text.size() && platform::IsAsciiSpace(text[at]))
         ++at;
     bool negative = false;
     if (at < text.size() && (text[at] == '+' || text[at] == '-'))
         negative = text[at++] == '-';
     long long value = 0;
-    for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at) {
+    for (; at < text.size() && platform::IsAsciiDigit(text[at]); ++at) {
         value = value * 10 + (text[at] - '0');
         if (value > 65535)
             return std::nullopt;
@@ -188,10 +187,11 @@ void BEGDefault::ChooseDomain() {
     m_aliases->resetContent();
     for (int i = 0; i < m_pZone->records.GetCount(); ++i) {
         CRR* record = ElementAt<CRR>(m_pZone->records, i);
-        if (record->recordType == kTypeA && EqualNoCase(record->ownerName, m_pZone->domain))
+        if (record->recordType == kTypeA &&
+            platform::EqualAsciiNoCase(record->ownerName, m_pZone->domain))
             ShowDefaultAddress(record);
         else if (record->recordType == kTypeMx &&
-                 EqualNoCase(record->ownerName, record->origin.str()))
+                 platform::EqualAsciiNoCase(record->ownerName, record->origin.str()))
             AddMailLine(record);
         else if (record->recordType == kTypeCname)
             AddAliasLine(record);
@@ -261,7 +261,8 @@ void BEGDefault::DeleteDefaultAddress() {
     ForgetDefaultAddress();
     for (int i = 0; i < m_pZone->records.GetCount(); ++i) {
         CRR* record = ElementAt<CRR>(m_pZone->records, i);
-        if (record->recordType == kTypeA && EqualNoCase(record->ownerName, m_pZone->domain)) {
+        if (record->recordType == kTypeA &&
+            platform::EqualAsciiNoCase(record->ownerName, m_pZone->domain)) {
             ShowDefaultAddress(record);
             break;
         }
@@ -274,7 +275,7 @@ void BEGDefault::DeleteDefaultAddress() {
         DestroyElementsIf(m_pZone->records, [](const TLnk& element) {
             const auto& record = static_cast<const CRR&>(element);
             return (record.recordType == kTypeMx || record.recordType == kTypeCname) &&
-                   EqualNoCase(record.data1, record.origin.str());
+                   platform::EqualAsciiNoCase(record.data1, record.origin.str());
         });
         ChooseDomain();
     }

@@ -1,7 +1,6 @@
 #include "pages/beginner/beg_domain.h"
 
 #include "model/boot_file.h"
-#include "model/record_order.h"
 #include "model/zone.h"
 #include "pages/beginner/beginner_messages.h"
 #include "pages/beginner/labelled_control.h"
@@ -10,6 +9,7 @@
 #include "pages/beginner/secondary_domain_panel.h"
 #include "pages/beginner/zone_names.h"
 #include "panel/invocation_state.h"
+#include "platform/ascii.h"
 #include "ui/radio_group.h"
 
 #include <QGridLayout>
@@ -204,7 +204,7 @@ void BEGDomain::AddDomain() {
     for (int i = 0; i < g_pBootFile->zones.GetCount(); ++i) {
         const CZone* zone = ElementAt<CZone>(g_pBootFile->zones, i);
         if ((zone->kind == kZonePrimary || zone->kind == kZoneSecondary) &&
-            EqualNoCase(zone->domain, name)) {
+            platform::EqualAsciiNoCase(zone->domain, name)) {
             beginner::ShowPageMessage(beginner::kDomainExists, m_strName);
             return;
         }

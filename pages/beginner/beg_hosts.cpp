@@ -1,7 +1,6 @@
 #include "pages/beginner/beg_hosts.h"
 
 #include "model/boot_file.h"
-#include "model/record_order.h"
 #include "model/zone.h"
 #include "pages/beginner/beginner_messages.h"
 #include "pages/beginner/domain_choice.h"
@@ -10,6 +9,7 @@
 #include "pages/beginner/page_state.h"
 #include "pages/beginner/zone_names.h"
 #include "panel/invocation_state.h"
+#include "platform/ascii.h"
 #include "ui/combo_box.h"
 #include "ui/list_box.h"
 
@@ -23,14 +23,6 @@
 
 using beginner::LabelFor;
 using beginner::Labelled;
-
-namespace {
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && EqualNoCase(text.substr(0, prefix.size()), prefix);
-}
-
-} // namespace
 
 BEGHosts::BEGHosts()
     : CDatabasePage(QStringLiteral("Hosts List"), kHelpContext, DatabaseMode::Beginner), m_dx(this),
@@ -141,11 +133,12 @@ void BEGHosts::ListHosts() {
     std::vector<ui::ItemLine> lines;
     for (int i = 0; i < m_pZone->records.GetCount(); ++i) {
         CRR* record = ElementAt<CRR>(m_pZone->records, i);
-        if (record->recordType != kTypeA || EqualNoCase(record->ownerName, lastOwner) ||
-            EqualNoCase(record->ownerName, m_pZone->domain))
+        if (record->recordType != kTypeA ||
+            platform::EqualAsciiNoCase(record->ownerName, lastOwner) ||
+            platform::EqualAsciiNoCase(record->ownerName, m_pZone->domain))
             continue;
         lastOwner = record->ownerName;
-        if (!EqualNoCase(record->ownerName, localhost))
+        if (!platform::EqualAsciiNoCase(record->ownerName, localhost))
             lines.push_back(
                 {QString::fromStdString(record->ownerName), reinterpret_cast<quintptr>(record)});
     }
@@ -167,7 +160,7 @@ void BEGHosts::SelectHost() {
 
     for (int i = 0; i < m_pZone->records.GetCount(); ++i) {
         CRR* record = ElementAt<CRR>(m_pZone->records, i);
-        if (EqualNoCase(record->ownerName, owner)) {
+        if (platform::EqualAsciiNoCase(record->ownerName, owner)) {
             if (record->recordType == kTypeA && m_pHost == nullptr) {
                 m_pHost = record;
                 m_strAddress = QString::fromStdString(record->address->GetText());
@@ -176,14 +169,15 @@ void BEGHosts::SelectHost() {
                 m_strCpu = QString::fromStdString(record->data1);
                 m_strOs = QString::fromStdString(record->data2);
             }
-        } else if (record->recordType == kTypeCname && EqualNoCase(record->data1, owner)) {
-            if (StartsWithNoCase(record->ownerName, "ftp.")) {
+        } else if (record->recordType == kTypeCname &&
+                   platform::EqualAsciiNoCase(record->data1, owner)) {
+            if (platform::StartsWithAsciiNoCase(record->ownerName, "ftp.")) {
                 m_bFtp = true;
                 m_pFtp = record;
-            } else if (StartsWithNoCase(record->ownerName, "www.")) {
+            } else if (platform::StartsWithAsciiNoCase(record->ownerName, "www.")) {
                 m_bWww = true;
                 m_pWww = record;
-            } else if (StartsWithNoCase(record->ownerName, "news.")) {
+            } else if (platform::StartsWithAsciiNoCase(record->ownerName, "news.")) {
                 m_bNews = true;
                 m_pNews = record;
             }
@@ -251,15 +245,15 @@ void BEGHosts::DeleteHost() {
     const CRR* selected = m_pSelected;
     DestroyElementsIf(m_pZone->records, [&](const TLnk& element) {
         const auto& record = static_cast<const CRR&>(element);
-        return &record != selected &&
-               (EqualNoCase(record.ownerName, owner) ||
-                (record.recordType == kTypeCname && EqualNoCase(record.data1, owner)));
+        return &record != selected && (platform::EqualAsciiNoCase(record.ownerName, owner) ||
+                                       (record.recordType == kTypeCname &&
+                                        platform::EqualAsciiNoCase(record.data1, owner)));
     });
     delete m_pSelected;
     m_pSelected = nullptr;
     MarkPageModified(true);
     for (int each = m_hosts->count() - 1; each >= 0; --each) {
-        if (EqualNoCase(m_hosts->text(each).toStdString(), owner))
+        if (platform::EqualAsciiNoCase(m_hosts->text(each).toStdString(), owner))
             m_hosts->deleteString(each);
     }
     ClearForm();

@@ -1,9 +1,9 @@
 #include "pages/beginner/primary_domain_panel.h"
 
-#include "model/record_order.h"
 #include "model/zone.h"
 #include "pages/beginner/beg_domain.h"
 #include "pages/beginner/labelled_control.h"
+#include "platform/ascii.h"
 #include "platform/settings_store.h"
 
 #include <QGridLayout>
@@ -80,14 +80,14 @@ void CPrimaryDomainPanel::LoadFromZone() {
         m_pZone->Load();
     for (int i = 0; i < m_pZone->records.GetCount(); ++i) {
         CRR* record = ElementAt<CRR>(m_pZone->records, i);
-        if (!EqualNoCase(record->ownerName, m_pZone->domain))
+        if (!platform::EqualAsciiNoCase(record->ownerName, m_pZone->domain))
             break;
         if (record->recordType == kTypeSoa) {
             m_strServer = m_strSavedServer = QString::fromStdString(record->data1);
             m_strEmail = m_strSavedEmail = QString::fromStdString(record->data2);
             m_pSoa = record;
         } else if (record->recordType == kTypeNs) {
-            if (EqualNoCase(record->data1, m_strServer.toStdString())) {
+            if (platform::EqualAsciiNoCase(record->data1, m_strServer.toStdString())) {
                 m_pMasterNs = record;
                 continue;
             }
@@ -131,8 +131,9 @@ void CPrimaryDomainPanel::StoreMasterNs() {
     const std::string server = m_strServer.toStdString();
     for (int i = 0; i < m_pZone->records.GetCount(); ++i) {
         CRR* record = ElementAt<CRR>(m_pZone->records, i);
-        if (record->recordType == kTypeNs && EqualNoCase(record->ownerName, m_pZone->domain) &&
-            EqualNoCase(record->data1, server)) {
+        if (record->recordType == kTypeNs &&
+            platform::EqualAsciiNoCase(record->ownerName, m_pZone->domain) &&
+            platform::EqualAsciiNoCase(record->data1, server)) {
             m_pMasterNs = record;
             break;
         }
@@ -158,7 +159,7 @@ void CPrimaryDomainPanel::StoreLocalhost() {
         return;
     }
     CRR* existing = ElementAt<CRR>(m_pZone->records, position);
-    if (EqualNoCase(existing->ownerName, "Localhost." + m_pZone->domain)) {
+    if (platform::EqualAsciiNoCase(existing->ownerName, "Localhost." + m_pZone->domain)) {
         delete localhost;
         m_pLocalhost = existing;
         return;

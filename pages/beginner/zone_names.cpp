@@ -1,24 +1,11 @@
 #include "pages/beginner/zone_names.h"
 
 #include "model/boot_file.h"
-#include "model/record_order.h"
-
-#include <algorithm>
-#include <cctype>
-
-namespace {
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-} // namespace
+#include "platform/ascii.h"
 
 bool IsForwardPrimary(const CZone& zone) {
     return zone.kind == kZonePrimary &&
-           Lower(zone.domain).find("in-addr.arpa") == std::string::npos;
+           platform::LowerAsciiText(zone.domain).find("in-addr.arpa") == std::string::npos;
 }
 
 bool StillChosen(const CBootFile& model, const CZone* zone, const std::string& domain, int kind) {
@@ -47,7 +34,7 @@ std::string CurrentNameOwner(const CZone& zone, const std::string& owner) {
     std::string holder;
     for (int i = 0; i < zone.records.GetCount(); ++i) {
         const CRR* record = ElementAt<CRR>(zone.records, i);
-        if (!EqualNoCase(record->ownerName, owner))
+        if (!platform::EqualAsciiNoCase(record->ownerName, owner))
             continue;
         if (record->recordType == kTypeCname)
             return record->data1;
