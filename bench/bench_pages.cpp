@@ -1,9 +1,9 @@
 // The beginner pages at the scale of a large site, driven offscreen as a user
 // drives them; each job prints the seconds of its one measured step:
-//   bench_pages hosts ZONE ORIGIN    choosing the zone on the Hosts page lists its hosts
-//   bench_pages choices ZONE ORIGIN  opening a host choice of the Domain defaults page
-//   bench_pages apply ROOT           Apply after a domain was added, on machine root ROOT
-// The first two run on a machine root of their own, made beside the zone.
+//   bench_pages hosts COUNT    choosing a zone of COUNT hosts on the Hosts page lists them
+//   bench_pages choices COUNT  opening a host choice of the Domain defaults page on it
+//   bench_pages apply ROOT     Apply after a domain was added, on machine root ROOT
+// The first two run on a machine root of their own, whose one zone they write.
 #include "model/boot_file.h"
 #include "panel/entry_points.h"
 #include "panel/invocation_state.h"
@@ -54,8 +54,11 @@ double Seconds(const std::function<void()>& step) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// A machine root whose boot file names the one zone `file` of `origin`.
-std::string MakeRoot(const std::string& file, const std::string& origin) {
+const char* const kOrigin = "bench.example";
+
+// A machine root whose boot file names one zone of `hosts` hosts, written in
+// no particular order.
+std::string MakeRoot(int hosts) {
     const fs::path root = fs::temp_directory_path() / ("corvane-pages-" + std::to_string(getpid()));
     fs::remove_all(root);
     std::string error;
@@ -64,9 +67,15 @@ std::string MakeRoot(const std::string& file, const std::string& origin) {
         std::exit(1);
     }
     const fs::path etc = root / "system32/drivers/etc";
-    fs::copy_file(file, etc / "bench.db", fs::copy_options::overwrite_existing);
+    std::ofstream zone(etc / "bench.db", std::ios::trunc);
+    zone << "@ IN SOA ns1 hostmaster 1 10800 3600 691200 86400\n@ IN NS ns1\n";
+    for (long i = 0; i < hosts; ++i) {
+        const long host = i * 7919 % hosts;
+        zone << "host" << host << " IN A 10." << (host >> 16 & 255) << '.' << (host >> 8 & 255)
+             << '.' << (host & 255) << '\n';
+    }
     std::ofstream(etc / "named.boot", std::ios::trunc)
-        << "directory %SystemRoot%/system32/drivers/etc\nprimary " << origin << " bench.db\n";
+        << "directory %SystemRoot%/system32/drivers/etc\nprimary " << kOrigin << " bench.db\n";
     return root.string();
 }
 
@@ -121,9 +130,8 @@ double ApplyAddedDomain(MyPropSheet& sheet) {
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (!(((mode == "hosts" || mode == "choices") && argc == 4) ||
-          (mode == "apply" && argc == 3))) {
-        std::fprintf(stderr, "usage: bench_pages hosts|choices ZONE ORIGIN | apply ROOT\n");
+    if (!((mode == "hosts" || mode == "choices" || mode == "apply") && argc == 3)) {
+        std::fprintf(stderr, "usage: bench_pages hosts|choices COUNT | apply ROOT\n");
         return 2;
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -137,8 +145,8 @@ int main(int argc, char** argv) {
     if (mode == "apply") {
         seconds = RunPanel(argv[2], ApplyAddedDomain);
     } else {
-        const QString origin = QString::fromLocal8Bit(argv[3]);
-        const std::string root = MakeRoot(argv[2], argv[3]);
+        const QString origin = QString::fromLatin1(kOrigin);
+        const std::string root = MakeRoot(std::atoi(argv[2]));
         seconds = RunPanel(root, [&](MyPropSheet& sheet) {
             return mode == "hosts" ? ListHosts(sheet, origin) : FillHostChoices(sheet, origin);
         });
