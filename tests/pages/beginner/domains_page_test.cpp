@@ -223,7 +223,12 @@ TEST(DomainsPage, DeletingADomainAsksNothingAndLeavesItsFile) {
     WithBeginnerPanel([&](MyPropSheet& sheet) {
         DomainsPage domains(sheet.page(kDomainsPage));
         ui::MessageBoxRecorder boxes;
+        // Choosing another domain stores the one shown first.
+        SelectLine(domains.list, "example.net\tMaster Database");
+        Type(domains.edit(kServer), "ns7.example.net");
         SelectLine(domains.list, "example.com\tMaster Database");
+        EXPECT_EQ(Records(*FindZone("example.net"))[0],
+                  "example.net SOA ns7.example.net h.example.net");
         Click(domains.remove);
         EXPECT_TRUE(boxes.messages().empty());
         EXPECT_EQ(Lines(domains.list), QStringList{"example.net\tMaster Database"});
