@@ -143,7 +143,8 @@ int main(int argc, char** argv) {
     });
     double seconds = -1;
     if (mode == "apply") {
-        seconds = RunPanel(argv[2], ApplyAddedDomain);
+        // The boot reader enters the database directory: the root must not be relative.
+        seconds = RunPanel(fs::absolute(argv[2]).string(), ApplyAddedDomain);
     } else {
         const QString origin = QString::fromLatin1(kOrigin);
         const std::string root = MakeRoot(std::atoi(argv[2]));

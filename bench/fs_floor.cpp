@@ -1,8 +1,11 @@
 // The file-system work of a beginner save and nothing else, the floor that no
-// save can go below: each file of DIR written again with the same bytes into a
-// temporary file beside it, one flush of the file system, each temporary file
-// renamed over its file, each directory synced once.
-//   fs_floor DIR
+// save can go below: each file of FROM (the files a save wrote) written with
+// the same bytes at its place under TO (the save's input, where some of them
+// exist and the others are new), each into a temporary file beside its target
+// (its writing to disk started at once, as the save's writer does); then one
+// flush of the file system, each temporary file renamed over its target, each
+// directory synced once.
+//   fs_floor FROM TO
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -36,6 +39,7 @@ bool WriteAll(const File& file) {
         }
         done += static_cast<std::size_t>(written);
     }
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
     return ::close(fd) == 0;
 }
 
@@ -51,26 +55,28 @@ bool SyncDirectory(const fs::path& directory, bool wholeFileSystem) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: fs_floor DIR\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: fs_floor FROM TO\n");
         return 2;
     }
+    const fs::path to = argv[2];
     std::vector<File> files;
     std::set<fs::path> directories;
     for (const auto& entry : fs::recursive_directory_iterator(argv[1])) {
         if (!entry.is_regular_file())
             continue;
         std::ifstream in(entry.path(), std::ios::binary);
-        File file{entry.path(), entry.path().string() + ".tmp",
+        const fs::path target = to / fs::relative(entry.path(), argv[1]);
+        File file{target, target.string() + ".tmp",
                   std::string(std::istreambuf_iterator<char>(in), {})};
         files.push_back(std::move(file));
-        directories.insert(entry.path().parent_path());
+        directories.insert(target.parent_path());
     }
     for (const File& file : files) {
         if (!WriteAll(file))
             return 1;
     }
-    if (!SyncDirectory(argv[1], true))
+    if (!SyncDirectory(to, true))
         return 1;
     for (const File& file : files) {
         if (::rename(file.temporary.c_str(), file.target.c_str()) != 0)

@@ -154,7 +154,10 @@ int main(int argc, char** argv) {
         {"cat 1M", {"cat", big}, "", ""},
     };
     if (std::filesystem::is_directory(saved))
-        jobs.push_back({"file-system floor of the save", {floor, floorWork}, saved, floorWork});
+        jobs.push_back({"file-system floor of the save",
+                        {floor, saved + "/dns", floorWork + "/dns"},
+                        root,
+                        floorWork});
     // The same save with its files in memory, where creating and syncing
     // thousands of files costs next to nothing: what the save itself costs.
     const std::string memoryWork = "/dev/shm/corvane-bench-boot-" + std::to_string(getpid());

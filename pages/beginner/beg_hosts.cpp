@@ -357,7 +357,6 @@ void BEGHosts::RestoreChosenDomain() {
     const std::string domain = m_strDomain;
     const QString host =
         m_hosts->currentSelection() >= 0 ? m_hosts->text(m_hosts->currentSelection()) : QString();
-    ClearForm();
     ShowNoDomain();
     if (!StillChosen(*g_pBootFile, zone, domain))
         return;
