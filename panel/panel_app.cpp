@@ -1,10 +1,12 @@
 #include "panel/panel_app.h"
 
+#include "platform/data_directory.h"
 #include "ui/message_box.h"
 
 #include <QApplication>
 #include <QTextBrowser>
 #include <QUrl>
+#include <filesystem>
 
 namespace {
 
@@ -21,7 +23,7 @@ CPanelApp& PanelApp() {
     return theApp;
 }
 
-CPanelApp::CPanelApp() : m_strHelpFile(CORVANE_HELP_DIR) {
+CPanelApp::CPanelApp() : m_strHelpFile(platform::DataDirectory() + "/help") {
     // The data core's messages show as the panels' own boxes.
     platform::SetMessageHandler(
         [](const platform::Message& message) { return ui::ShowMessageBox(message); });
@@ -30,7 +32,11 @@ CPanelApp::CPanelApp() : m_strHelpFile(CORVANE_HELP_DIR) {
 CPanelApp::~CPanelApp() = default;
 
 std::string CPanelApp::helpTopicPath(std::uint32_t context) const {
-    return m_strHelpFile + "/" + std::to_string(context) + ".html";
+    const std::string topic = m_strHelpFile + "/" + std::to_string(context) + ".html";
+    // No page set a context yet, or one without a topic: the index.
+    if (context == 0 || !std::filesystem::exists(topic))
+        return m_strHelpFile + "/index.html";
+    return topic;
 }
 
 void CPanelApp::OnHelp() {

@@ -3,6 +3,7 @@
 // itself or onto rndc over a control channel on loopback, with a key of the
 // root's own.
 #include "arguments.h"
+#include "bind9_files.h"
 #include "commands.h"
 #include "model/address.h"
 #include "model/boot_file.h"
@@ -10,7 +11,9 @@
 #include "platform/atomic_file.h"
 #include "platform/environment.h"
 #include "platform/event_log.h"
+#include "platform/file_read.h"
 #include "platform/machine_root.h"
+#include "platform/save_lock.h"
 #include "platform/settings_store.h"
 
 #include <arpa/inet.h>
@@ -55,7 +58,14 @@ const char* const kUsage =
     "  dump        dump the server's database\n"
     "  checkpoint  write the zones' changes to their files\n"
     "  trace N     set the running debug level to N\n"
-    "  stats       dump the statistics\n";
+    "  stats       dump the statistics\n"
+    "\n"
+    "options:\n"
+    "  --root DIR  the machine root (see corvane --help)\n"
+    "  -h, --help  show this text\n"
+    "\n"
+    "exit status: 0 done (status: named is running), 1 failed (status: named is\n"
+    "not running), 2 usage error\n";
 
 constexpr const char* kKeyName = "corvane-rndc";
 constexpr std::uint32_t kDefaultListenPort = 10053;
@@ -250,13 +260,13 @@ bool PrepareControlChannel(const Server& server) {
     }
     return Write(server.rndcConf,
                  "include " + *keyFile + ";\noptions {\n\tdefault-key \"" + kKeyName +
-                     "\";\n\tdefault-server " + DottedForm(server.address) + ";\n\tdefault-port " +
-                     std::to_string(server.controlPort) + ";\n};\n",
+                     "\";\n\tdefault-server " + DottedForm(ControlAddress(server.address)) +
+                     ";\n\tdefault-port " + std::to_string(server.controlPort) + ";\n};\n",
                  platform::FileMode::Public);
 }
 
 void AppendToEventLog(const Server& server, const std::string& line) {
-    const int fd = ::open(server.eventLog.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = OpenEventLogToAppend(server.eventLog);
     if (fd < 0) {
         Say("cannot write the event log " + server.eventLog + ": " + std::strerror(errno));
         return;
@@ -289,6 +299,12 @@ void TellLines(const Server& server, const std::string& text) {
 // named.boot as named.conf, checked by named-checkconf before named sees it;
 // answers the zone directory.
 std::optional<std::string> Translate(const Server& server) {
+    // named.boot and its zones are read while no save is half way through.
+    const platform::SaveLock lock;
+    if (!lock.held()) {
+        Tell(server, lock.RefusedText());
+        return std::nullopt;
+    }
     CBootFile model;
     if (!model.LoadDefault()) {
         TellLines(server, model.lastErrorText);
@@ -388,16 +404,16 @@ bool AccountCanServe(const passwd& account, const std::vector<std::string>& read
 }
 
 // named's own files, the event log among them, belong to the user it runs
-// as: named keeps no right to override file modes, not even as root.
+// as: named keeps no right to override file modes, not even as root. Only
+// the files of its state folder are given, and the event log, each reached
+// without following a link.
 void GiveFilesTo(const Server& server, uid_t uid, gid_t gid) {
     std::error_code ignored;
     std::vector<std::string> paths = {server.state, server.eventLog};
     for (const auto& entry : fs::directory_iterator(server.state, ignored))
         paths.push_back(entry.path().string());
-    for (const std::string& path : paths) {
-        if (::lchown(path.c_str(), uid, gid) != 0)
-            Say("cannot give " + path + " to the user named runs as: " + std::strerror(errno));
-    }
+    for (const std::string& refused : GiveFiles(paths, uid, gid))
+        Say("cannot give " + refused + " to the user named runs as");
 }
 
 // Run as root, named changes to the user "bind" when that user can read the
@@ -444,6 +460,14 @@ int Start(const Server& server) {
         Say("named is already running for " + server.root);
         return 1;
     }
+    // As root, the event log goes to named's user: it must be a file of the
+    // root, never one that a setting leads elsewhere.
+    if (::geteuid() == 0) {
+        if (const auto refusal = EventLogRefusal(server.eventLog, server.root)) {
+            Say("the event log " + server.eventLog + " " + *refusal + ": named is not started");
+            return 1;
+        }
+    }
     AppendToEventLog(server, "starting Corvane: BIND 9 named on " + DottedForm(server.address) +
                                  " port " + std::to_string(server.listenPort));
     const std::optional<std::string> zones = Translate(server);
@@ -466,8 +490,7 @@ int Start(const Server& server) {
     if (null >= 0)
         ::close(null);
     if (status != 0) {
-        std::ifstream said(server.output);
-        TellLines(server, std::string(std::istreambuf_iterator<char>(said), {}));
+        TellLines(server, platform::ReadWholeFile(server.output).value_or(""));
         Tell(server, "named did not start (exit status " + std::to_string(status) + ")");
         return 1;
     }
@@ -486,8 +509,8 @@ int Start(const Server& server) {
 bool Alive(pid_t pid) {
     if (::kill(pid, 0) != 0)
         return false;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text(std::istreambuf_iterator<char>(stat), {});
+    const std::string text =
+        platform::ReadPseudoFile("/proc/" + std::to_string(pid) + "/stat").value_or("");
     const std::size_t name = text.rfind(')');
     return name == std::string::npos || text.size() < name + 3 || text[name + 2] != 'Z';
 }

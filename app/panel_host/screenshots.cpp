@@ -1,15 +1,16 @@
-// corvane-screenshots OUTDIR: renders every page of the controls panel and of
-// the beginner database panel, the About box and the host's chooser to PNG
-// files in OUTDIR on whatever Qt platform is set (offscreen by default). The
-// panels run on a copy of the demo root whose service answers that it runs, so
-// that the pages show their working state; each beginner page shows the demo's
-// example.com chosen, with its detail panel.
+// corvane-screenshots OUTDIR: renders every page of the three panels, the
+// Resource Records page with each record panel, the About box and the host's chooser to PNG
+// files in OUTDIR on whatever Qt platform is set (offscreen by default), each at the size the
+// sheet opens with. The panel runs on a copy of the
+// demo root whose service answers that it runs, so that the pages show their working state;
+// each beginner page shows the demo's example.com chosen, with its details.
 #include "chooser_window.h"
 #include "panel/about_dlg.h"
 #include "panel/entry_points.h"
 #include "panel/my_prop_sheet.h"
 #include "platform/machine_root.h"
 #include "platform/settings_store.h"
+#include "records_screenshots.h"
 #include "ui/combo_box.h"
 #include "ui/list_box.h"
 
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <string_view>
 
 namespace {
 
@@ -55,7 +57,7 @@ bool MakeRoot(const std::string& root) {
 
 QString FileName(const char* panel, int index, const QString& title) {
     return QStringLiteral("%1-%2-%3.png")
-        .arg(QLatin1String(panel))
+        .arg(QString::fromLatin1(panel))
         .arg(index + 1)
         .arg(title.toLower().replace(QLatin1Char(' '), QLatin1Char('-')));
 }
@@ -82,22 +84,6 @@ void ChooseDemoDomain(int page, QWidget* widget) {
         Choose<ui::ListBox>(widget, "Host names", "www.example.com");
 }
 
-// Renders each page of the sheet; answers how many pictures were written.
-int RenderPages(MyPropSheet& sheet, const QDir& out, const char* panel, bool chooseDomain) {
-    int written = 0;
-    for (int i = 0; i < sheet.pageCount(); ++i) {
-        sheet.setActivePage(i);
-        if (chooseDomain)
-            ChooseDemoDomain(i, sheet.page(i));
-        QApplication::processEvents();
-        const QString path = out.filePath(FileName(panel, i, sheet.page(i)->title()));
-        if (sheet.grab().save(path))
-            ++written;
-        std::cout << path.toStdString() << '\n';
-    }
-    return written;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -107,7 +93,8 @@ int main(int argc, char** argv) {
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
-    const QDir out(QString::fromLocal8Bit(argv[1]));
+    // Absolute: the database panels change the current directory.
+    const QDir out(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
     QDir().mkpath(out.path());
     const std::string root =
         (std::filesystem::temp_directory_path() / ("corvane-screens-" + std::to_string(getpid())))
@@ -116,18 +103,30 @@ int main(int argc, char** argv) {
         return 1;
 
     int written = 0;
+    int failed = 0;
+    const char* panel = "controls";
     MyPropSheet::SetRunnerForTesting([&](MyPropSheet& sheet) {
-        sheet.resize(480, 360);
-        written += RenderPages(sheet, out, "controls", false);
+        for (int i = 0; i < sheet.pageCount(); ++i) {
+            sheet.setActivePage(i);
+            if (std::string_view(panel) == "beginner")
+                ChooseDemoDomain(i, sheet.page(i));
+            QApplication::processEvents();
+            const QString path = out.filePath(FileName(panel, i, sheet.page(i)->title()));
+            if (sheet.grab().save(path))
+                ++written;
+            else
+                ++failed;
+            std::cout << path.toStdString() << '\n';
+        }
         return 0;
     });
     CallDNSServicePanel();
-    MyPropSheet::SetRunnerForTesting([&](MyPropSheet& sheet) {
-        written += RenderPages(sheet, out, "beginner", true);
-        return 0;
-    });
+    const int controlsPages = written;
+    panel = "beginner";
     CallDNSBeginnerPanel();
-    MyPropSheet::SetRunnerForTesting({});
+    panel = "expert";
+    CallDNSExpertPanel();
+    const int records = WriteRecordsScreenshots(out);
 
     CAboutDlg about;
     const PanelLibrary unloaded;
@@ -139,9 +138,11 @@ int main(int argc, char** argv) {
         const QString path = out.filePath(QString::fromLatin1(name));
         if (widget->grab().save(path))
             ++written;
+        else
+            ++failed;
         std::cout << path.toStdString() << '\n';
     }
 
     std::filesystem::remove_all(root);
-    return written == 10 ? 0 : 1;
+    return failed == 0 && controlsPages == 5 && records == RecordsScreenshotCount() ? 0 : 1;
 }

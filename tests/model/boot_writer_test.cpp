@@ -237,9 +237,9 @@ TEST_F(BootWriterTest, TemporaryFileThatCannotBeCreated) {
     platform::FailFileOperationForTesting(platform::FileOperation::Create, 1, EACCES);
     EXPECT_FALSE(model_.Save(0));
     ASSERT_EQ(recorder.messages().size(), 1u);
-    EXPECT_EQ(recorder.messages()[0].text, "Can't create file \"" + etc_ + "boot" +
-                                               std::to_string(getpid()) +
-                                               ".tmp\", error : " + std::to_string(EACCES) + " !");
+    EXPECT_EQ(recorder.messages()[0].text, "Can't create file \"" + etc_ +
+                                               "boot.tmp\", error : " + std::to_string(EACCES) +
+                                               " !");
     EXPECT_EQ(BootText(), "old\n");
 }
 
