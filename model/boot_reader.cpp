@@ -7,6 +7,7 @@
 #include "platform/machine_root.h"
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <strings.h>
 
@@ -86,7 +87,13 @@ bool CBootReader::ReadFile(const std::string& path) {
     }
     std::FILE* file = std::fopen(expanded->c_str(), "r");
     if (file == nullptr) {
-        model_.SetError(errno, "Error: named.boot file does not exist at " + path);
+        // The path as it is found on disk, and why it cannot be opened when
+        // that is not its absence.
+        const int error = errno;
+        model_.SetError(error, error == ENOENT
+                                   ? "Error: named.boot file does not exist at " + *expanded
+                                   : "Error: named.boot file cannot be read at " + *expanded +
+                                         ": " + std::strerror(error));
         return false;
     }
     path_ = *expanded;

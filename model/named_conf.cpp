@@ -57,6 +57,8 @@ private:
     }
 
     void Include(const std::string& path) {
+        if (path.empty())
+            return;
         if (const auto file = Quote(path, "the control key file"))
             conf_.text += "include " + *file + ";\n\n";
     }
@@ -138,6 +140,8 @@ private:
     }
 
     void Controls() {
+        if (runtime_.keyFile.empty())
+            return;
         const auto key = Quote(runtime_.keyName, "the control key name");
         if (!key)
             return;

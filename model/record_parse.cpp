@@ -49,18 +49,16 @@ public:
         case RecordFormat::Soa:
             return Name(record_.data1) && NextWord() && Name(record_.data2) ? SoaNumbers() : 1;
         case RecordFormat::Address:
-            return AddressWord() ? 0 : 1;
+            return Whole(AddressWord());
         case RecordFormat::Name:
-            return Name(record_.data1) ? 0 : 1;
+            return Whole(Name(record_.data1));
         case RecordFormat::NumberName:
-            return Preference() && NextWord() && Name(record_.data1) ? 0 : 1;
+            return Whole(Preference() && NextWord() && Name(record_.data1));
         case RecordFormat::NumberTwoNames:
-            return Preference() && NextWord() && Name(record_.data1) && NextWord() &&
-                           Name(record_.data2)
-                       ? 0
-                       : 1;
+            return Whole(Preference() && NextWord() && Name(record_.data1) && NextWord() &&
+                         Name(record_.data2));
         case RecordFormat::TwoNames:
-            return Name(record_.data1) && NextWord() && Name(record_.data2) ? 0 : 1;
+            return Whole(Name(record_.data1) && NextWord() && Name(record_.data2));
         case RecordFormat::TwoTexts:
             return TwoTexts();
         case RecordFormat::QuotedText:
@@ -70,17 +68,17 @@ public:
         case RecordFormat::Wks:
             return Wks();
         case RecordFormat::Number:
-            return Number();
+            return Whole(Number() == 0);
         case RecordFormat::RestOfLine:
             return RestOfLine();
         case RecordFormat::None:
             break;
         }
-        return Reject("type without text form");
+        return Reject(ZoneProblem::TypeWithoutTextForm);
     }
 
 private:
-    int Reject(const char* reason) {
+    int Reject(ZoneProblem reason) {
         reader_.reason = reason;
         return 1;
     }
@@ -88,22 +86,22 @@ private:
     bool NextWord() {
         if (reader_.ReadWord())
             return true;
-        Reject("missing data");
+        Reject(ZoneProblem::MissingData);
         return false;
     }
 
     bool Name(std::string& field) {
         if (reader_.tokenHasEscapedDot) {
-            Reject("escaped dot in a name");
+            Reject(ZoneProblem::EscapedDotInName);
             return false;
         }
         field = MakeAbsolute(reader_.token, reader_.origin);
         if (HasEmptyLabel(field)) {
-            Reject("empty label in a name");
+            Reject(ZoneProblem::EmptyLabelInName);
             return false;
         }
         if (LongerThanAWord(field)) {
-            Reject("name longer than a word");
+            Reject(ZoneProblem::NameLongerThanAWord);
             return false;
         }
         return true;
@@ -112,7 +110,7 @@ private:
     bool Preference() {
         std::int64_t value = 0;
         if (!ReadLeadingNumber(reader_.token, 65535, value) || value > 65535) {
-            Reject("bad preference");
+            Reject(ZoneProblem::BadPreference);
             return false;
         }
         record_.preference = static_cast<std::int32_t>(value);
@@ -122,7 +120,7 @@ private:
     int Number() {
         std::int64_t value = 0;
         if (!ReadLeadingNumber(reader_.token, std::numeric_limits<std::int32_t>::max(), value))
-            return Reject("bad number");
+            return Reject(ZoneProblem::BadNumber);
         record_.preference =
             static_cast<std::int32_t>(value > std::numeric_limits<std::int32_t>::max()
                                           ? std::numeric_limits<std::int32_t>::max()
@@ -133,7 +131,7 @@ private:
     bool AddressWord() {
         auto address = std::make_unique<Address>();
         if (!address->SetFromText(reader_.token)) {
-            Reject("bad address");
+            Reject(ZoneProblem::BadAddress);
             return false;
         }
         record_.address = std::move(address);
@@ -146,15 +144,18 @@ private:
     bool NothingFollows() {
         if (!reader_.ReadWord())
             return true;
-        Reject("more words than the record holds");
+        Reject(ZoneProblem::MoreWords);
         return false;
     }
+
+    // A record read whole: its data were read and no word is left on the line.
+    int Whole(bool read) { return read && NothingFollows() ? 0 : 1; }
 
     int TwoTexts() {
         record_.data1 = CutText(reader_.token);
         if (!reader_.ReadWord()) {
             if (record_.recordType == kTypeHinfo)
-                record_.data2 = "?";
+                record_.data2.assign(1, '?');
             return 0;
         }
         record_.data2 = CutText(reader_.token);
@@ -167,7 +168,7 @@ private:
         if (!NextWord())
             return 1;
         if (!IsBareWord(reader_.token))
-            return Reject("protocol that is written bare would read otherwise");
+            return Reject(ZoneProblem::ProtocolReadOtherwise);
         record_.data1 = reader_.token;
         reader_.token.clear();
         reader_.ReadRestOfLine();
@@ -178,7 +179,7 @@ private:
     int RestOfLine() {
         // Written bare, the first word must read back as itself.
         if (!IsBareWord(reader_.token))
-            return Reject("text that is written bare would read otherwise");
+            return Reject(ZoneProblem::TextReadOtherwise);
         std::string text = reader_.token;
         reader_.token.clear();
         reader_.ReadRestOfLine();
@@ -199,9 +200,11 @@ private:
         record_.expire = SoaField(SoaNumber(block), 600);
         record_.minimum = SoaField(SoaNumber(block), 120);
         if (block && reader_.NextSignificant() != ')')
-            return Reject("SOA without closing parenthesis");
+            return Reject(ZoneProblem::SoaWithoutClosingParenthesis);
         reader_.token.clear();
         reader_.ReadRestOfLine();
+        if (!TrimmedEnd(reader_.token).empty())
+            return Reject(ZoneProblem::MoreWords);
         return 0;
     }
 
@@ -230,11 +233,11 @@ private:
 } // namespace
 
 int CRR::Parse(TextReader& reader) {
-    reader.reason.clear();
+    reader.reason = ZoneProblem::None;
     reader.explicitTtl = false;
     reader.typeRead = false;
     if (!reader.ReadWord()) {
-        reader.reason = "missing type";
+        reader.reason = ZoneProblem::MissingType;
         return 1;
     }
     ttl = 0;
@@ -242,7 +245,7 @@ int CRR::Parse(TextReader& reader) {
         ttl = static_cast<std::int32_t>(TtlFromWord(reader.token));
         reader.explicitTtl = true;
         if (!reader.ReadWord()) {
-            reader.reason = "missing type";
+            reader.reason = ZoneProblem::MissingType;
             return 1;
         }
     }
@@ -254,19 +257,19 @@ int CRR::Parse(TextReader& reader) {
     }
     const int typeCode = RecordTypeFromKeyword(reader.token);
     if (typeCode < 0) {
-        reader.reason = "unknown type";
+        reader.reason = ZoneProblem::UnknownType;
         return 1;
     }
     recordType = typeCode;
     reader.typeRead = true;
     if (!reader.ReadWord()) {
-        reader.reason = "missing data";
+        reader.reason = ZoneProblem::MissingData;
         return 1;
     }
     const int result = DataParser(*this, reader).Parse(FindRecordType(typeCode)->format);
     if (result == 0 && reader.damaged) {
         // Taking the record would silently change what the line says.
-        reader.reason = "word cut short";
+        reader.reason = ZoneProblem::WordCutShort;
         return 1;
     }
     return result;

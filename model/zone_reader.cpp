@@ -142,9 +142,9 @@ private:
     void ReadOwnerAndRecord(FileState& file);
     void ReadRecordLine(FileState& file, std::size_t ownerEnd);
     void ReadDirective(FileState& file, int depth);
-    void Reject(FileState& file, const std::string& reason);
+    void Reject(FileState& file, ZoneProblem reason);
     void KeepRecord(FileState& file, std::size_t ownerEnd, bool soa, std::int32_t parsedTtl);
-    void Keep(FileState& file, std::string text, const std::string& reason);
+    void Keep(FileState& file, std::string text, ZoneProblem reason);
     void NoteImplicitTtl(int position, std::uint32_t serverTtl);
 
     CZone& zone_;
@@ -201,7 +201,7 @@ int ZoneFileReader::ReadFile(const std::string& path, const std::string& origin,
 void ZoneFileReader::ReadOwnerAndRecord(FileState& file) {
     TextReader& reader = file.reader;
     if (!reader.ReadWord()) {
-        Reject(file, "bad owner");
+        Reject(file, ZoneProblem::BadOwner);
         return;
     }
     // Built apart, so that a rejected owner leaves the current one; the
@@ -215,14 +215,14 @@ void ZoneFileReader::ReadOwnerAndRecord(FileState& file) {
         owner += reader.origin;
     }
     if (LongerThanAWord(owner)) {
-        Reject(file, "owner longer than a word");
+        Reject(file, ZoneProblem::OwnerLongerThanAWord);
         return;
     }
     std::string ownerText;
     if (reader.tokenHasEscapedDot || HasEmptyLabel(owner)) {
         ownerText = WrittenOwner(reader.captured());
         if (!IsPlainWord(ownerText)) {
-            Reject(file, "bad owner");
+            Reject(file, ZoneProblem::BadOwner);
             return;
         }
     }
@@ -239,17 +239,17 @@ void ZoneFileReader::ReadRecordLine(FileState& file, std::size_t ownerEnd) {
     int result = record->Parse(reader);
     if (result == 0 && (record->ownerName.find('\0') != std::string::npos ||
                         reader.captured().find('\0', ownerEnd) != std::string::npos)) {
-        reader.reason = "NUL byte in the line";
+        reader.reason = ZoneProblem::NulByte;
         result = 1;
     }
     if (result == 0 && !file.ownerText.empty()) {
-        reader.reason = "owner that no name can have";
+        reader.reason = ZoneProblem::OwnerNoNameCanHave;
         result = 1;
     }
     if (result == 0 && reader.explicitTtl && record->ttl == 0) {
         // A TTL of 0 in a record means "the zone's default": kept as read, the
         // line keeps its own.
-        reader.reason = "TTL of 0";
+        reader.reason = ZoneProblem::ZeroTtl;
         result = 1;
     }
     const bool soa = reader.typeRead && record->recordType == kTypeSoa;
@@ -258,7 +258,7 @@ void ZoneFileReader::ReadRecordLine(FileState& file, std::size_t ownerEnd) {
         // kept: the next write must not lose the user's line.
         if (result != 0)
             reader.SkipRecord(ownerEnd);
-        reader.reason = "second SOA";
+        reader.reason = ZoneProblem::SecondSoa;
         KeepRecord(file, ownerEnd, soa, record->ttl);
         return;
     }
@@ -294,33 +294,41 @@ void ZoneFileReader::ReadRecordLine(FileState& file, std::size_t ownerEnd) {
 void ZoneFileReader::ReadDirective(FileState& file, int depth) {
     TextReader& reader = file.reader;
     if (!reader.ReadWord()) {
-        Reject(file, "bad directive");
+        Reject(file, ZoneProblem::BadDirective);
         return;
     }
     if (SameWord(reader.token, "origin")) {
         if (!reader.ReadWord()) {
-            Reject(file, "$ORIGIN without name");
+            Reject(file, ZoneProblem::OriginWithoutName);
             return;
         }
         const std::string origin = MakeAbsolute(reader.token, reader.origin);
         if (reader.tokenHasEscapedDot || HasEmptyLabel(origin) || LongerThanAWord(origin)) {
-            Reject(file, "$ORIGIN that no name can have");
+            Reject(file, ZoneProblem::OriginNoNameCanHave);
             return;
         }
         reader.origin = origin;
         return;
     }
-    if (!SameWord(reader.token, "include")) {
-        const bool ttlLine = SameWord(reader.token, "ttl");
-        if (ttlLine && reader.ReadWord()) {
-            if (const auto value = StrictTtl(reader.token))
-                serverTtls_.Default(*value);
+    if (SameWord(reader.token, "ttl")) {
+        // Every record read after it carries the TTL it gives, so the line
+        // itself need not be written back.
+        const std::optional<std::uint32_t> value =
+            reader.ReadWord() ? StrictTtl(reader.token) : std::nullopt;
+        if (!value) {
+            Reject(file, ZoneProblem::BadTtlDirective);
+            return;
         }
-        Reject(file, ttlLine ? "$TTL line" : "unknown directive");
+        serverTtls_.Default(*value);
+        reader.SkipLine();
+        return;
+    }
+    if (!SameWord(reader.token, "include")) {
+        Reject(file, ZoneProblem::UnknownDirective);
         return;
     }
     if (!reader.ReadWord()) {
-        Reject(file, "$INCLUDE without file");
+        Reject(file, ZoneProblem::IncludeWithoutFile);
         return;
     }
     const std::string includePath = reader.token;
@@ -336,9 +344,9 @@ void ZoneFileReader::ReadDirective(FileState& file, int depth) {
     const int count =
         tooDeep || badOrigin ? -1 : ReadFile(includePath, includeOrigin, includeOrigin, depth + 1);
     if (count < 0) {
-        const char* reason = tooDeep     ? "includes nested too deep"
-                             : badOrigin ? "$INCLUDE origin that no name can have"
-                                         : "cannot open";
+        const ZoneProblem reason = tooDeep     ? ZoneProblem::IncludesTooDeep
+                                   : badOrigin ? ZoneProblem::IncludeOriginNoNameCanHave
+                                               : ZoneProblem::CannotOpenInclude;
         Keep(file, reader.captured(), reason);
         ++file.rejected;
     } else {
@@ -348,7 +356,7 @@ void ZoneFileReader::ReadDirective(FileState& file, int depth) {
     file.ownerText.clear();
 }
 
-void ZoneFileReader::Reject(FileState& file, const std::string& reason) {
+void ZoneFileReader::Reject(FileState& file, ZoneProblem reason) {
     file.reader.SkipRecord();
     Keep(file, file.reader.captured(), reason);
     ++file.rejected;
@@ -388,7 +396,7 @@ void ZoneFileReader::KeepRecord(FileState& file, std::size_t ownerEnd, bool soa,
     Keep(file, std::move(text), file.reader.reason);
 }
 
-void ZoneFileReader::Keep(FileState& file, std::string text, const std::string& reason) {
+void ZoneFileReader::Keep(FileState& file, std::string text, ZoneProblem reason) {
     KeptLine line;
     line.origin = file.reader.origin;
     line.text = WithoutFinalLineEnd(std::move(text));

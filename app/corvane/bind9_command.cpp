@@ -3,11 +3,13 @@
 // itself or onto rndc over a control channel on loopback, with a key of the
 // root's own.
 #include "arguments.h"
+#include "bind9_zone_loads.h"
 #include "commands.h"
 #include "model/address.h"
 #include "model/boot_file.h"
 #include "model/named_conf.h"
 #include "platform/atomic_file.h"
+#include "platform/command_line.h"
 #include "platform/environment.h"
 #include "platform/event_log.h"
 #include "platform/machine_root.h"
@@ -27,13 +29,10 @@
 #include <map>
 #include <optional>
 #include <pwd.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -65,6 +64,9 @@ constexpr milliseconds kToolLimit{20000};
 constexpr milliseconds kStopAllowance{10000};
 constexpr milliseconds kStartAllowance{10000};
 constexpr milliseconds kPace{50};
+constexpr milliseconds kLoadAllowance{10000};
+// named runs, but a zone of the configuration was refused.
+constexpr int kExitRefusedZone = 2;
 
 // Where the service of one root keeps named's files.
 struct Server {
@@ -86,64 +88,16 @@ void Say(const std::string& line) {
     std::cerr << "corvane: " << line << '\n';
 }
 
-// The program in PATH, else in the system directories that a user's PATH
-// often lacks.
-std::string FindProgram(const std::string& name) {
-    std::string path = platform::GetEnvironment("PATH").value_or("");
-    path += ":/usr/sbin:/usr/bin:/sbin:/bin:/usr/local/sbin:/usr/local/bin";
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const std::size_t end = std::min(path.find(':', start), path.size());
-        const std::string candidate = path.substr(start, end - start) + "/" + name;
-        if (end > start && ::access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-        start = end + 1;
-    }
-    return name;
-}
-
-// Waits for a child at most `limit`; a child still running then is killed.
-// Answers its exit status, or -1.
-int WaitFor(pid_t pid, milliseconds limit) {
-    const auto deadline = Clock::now() + limit;
-    int status = 0;
-    while (true) {
-        const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (done < 0 && errno != EINTR)
-            return -1;
-        if (Clock::now() >= deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(milliseconds(10));
-    }
-}
-
-// Runs a program with no standard input. Its output goes to `out` and its
-// errors to `err` (descriptors; -1 keeps ours).
-int Run(const std::vector<std::string>& words, int out, int err, milliseconds limit) {
-    std::vector<char*> argv;
-    for (const std::string& word : words)
-        argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    if (out >= 0)
-        posix_spawn_file_actions_adddup2(&actions, out, 1);
-    if (err >= 0)
-        posix_spawn_file_actions_adddup2(&actions, err, 2);
-    pid_t pid = 0;
-    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) {
-        Say("cannot run " + words[0] + ": " + std::strerror(failed));
-        return -1;
-    }
-    return WaitFor(pid, limit);
+// Runs a program with no standard input; answers its exit status, or -1
+// when it did not run to its end.
+int Run(const std::vector<std::string>& words, milliseconds limit,
+        platform::CommandOptions options = {}) {
+    const platform::CommandResult result = platform::ExecuteCommand(words, limit, options);
+    if (result.outcome == platform::CommandOutcome::NotStarted)
+        Say("cannot run " + words[0] + ": " + std::strerror(result.error));
+    else if (result.outcome == platform::CommandOutcome::TimedOut)
+        Say(words[0] + " did not end within " + std::to_string(limit.count() / 1000) + " seconds");
+    return result.outcome == platform::CommandOutcome::Exited ? result.exitStatus : -1;
 }
 
 struct Captured {
@@ -153,21 +107,13 @@ struct Captured {
 
 // Runs a program and collects its output (and its errors, with `withErrors`).
 Captured Capture(const std::vector<std::string>& words, bool withErrors) {
-    int pipeEnds[2];
-    if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
-        return {};
-    Captured result;
-    std::thread reader([&] {
-        char buffer[4096];
-        ssize_t n = 0;
-        while ((n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0)
-            result.text.append(buffer, static_cast<std::size_t>(n));
-    });
-    result.status = Run(words, pipeEnds[1], withErrors ? pipeEnds[1] : -1, kToolLimit);
-    ::close(pipeEnds[1]);
-    reader.join();
-    ::close(pipeEnds[0]);
-    return result;
+    using platform::Stream;
+    const platform::CommandResult result = platform::ExecuteCommand(
+        words, kToolLimit, {Stream::Captured, withErrors ? Stream::Captured : Stream::Inherited});
+    if (result.outcome == platform::CommandOutcome::NotStarted)
+        Say("cannot run " + words[0] + ": " + std::strerror(result.error));
+    return {result.outcome == platform::CommandOutcome::Exited ? result.exitStatus : -1,
+            result.output};
 }
 
 std::uint32_t Setting(const platform::SettingsKey* key, const char* name, std::uint32_t fallback) {
@@ -235,7 +181,7 @@ bool PrepareControlChannel(const Server& server) {
     }
     if (!fs::exists(server.keyFile, failure)) {
         const Captured key =
-            Capture({FindProgram("tsig-keygen"), "-a", "hmac-sha256", kKeyName}, false);
+            Capture({platform::FindProgram("tsig-keygen"), "-a", "hmac-sha256", kKeyName}, false);
         if (key.status != 0 || key.text.empty()) {
             Say("tsig-keygen could not make the control key");
             return false;
@@ -317,7 +263,7 @@ std::optional<std::string> Translate(const Server& server) {
         Tell(server, "named.conf: " + problem);
     if (!Write(server.conf, conf.text, platform::FileMode::Public))
         return std::nullopt;
-    const Captured check = Capture({FindProgram("named-checkconf"), server.conf}, true);
+    const Captured check = Capture({platform::FindProgram("named-checkconf"), server.conf}, true);
     if (check.status != 0) {
         TellLines(server, check.text);
         Tell(server, "named-checkconf refused " + server.conf);
@@ -327,15 +273,11 @@ std::optional<std::string> Translate(const Server& server) {
 }
 
 int Rndc(const Server& server, std::vector<std::string> request, bool quiet = false) {
-    std::vector<std::string> words = {FindProgram("rndc"), "-c", server.rndcConf};
+    using platform::Stream;
+    std::vector<std::string> words = {platform::FindProgram("rndc"), "-c", server.rndcConf};
     words.insert(words.end(), request.begin(), request.end());
-    int null = -1;
-    if (quiet)
-        null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    const int status = Run(words, null, null, kRndcLimit);
-    if (null >= 0)
-        ::close(null);
-    return status;
+    const Stream stream = quiet ? Stream::Null : Stream::Inherited;
+    return Run(words, kRndcLimit, {stream, stream});
 }
 
 bool Running(const Server& server) {
@@ -384,7 +326,10 @@ bool AccountCanServe(const passwd& account, const std::vector<std::string>& read
         }
         ::_exit(0);
     }
-    return WaitFor(pid, kToolLimit) == 0;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // named's own files, the event log among them, belong to the user it runs
@@ -437,6 +382,19 @@ std::optional<pid_t> PidOfServer(const Server& server) {
     return static_cast<pid_t>(pid);
 }
 
+// Tells each zone that named refused since `from`; answers whether it
+// refused none.
+bool ZonesLoaded(const Server& server, std::uintmax_t from) {
+    const std::vector<RefusedZone> refused = RefusedZones(server.eventLog, from, kLoadAllowance);
+    for (const RefusedZone& zone : refused) {
+        std::string line = "the server refused the zone " + zone.name;
+        for (const std::string& reason : zone.reasons)
+            line += (&reason == &zone.reasons.front() ? ": " : "; ") + reason;
+        Tell(server, line);
+    }
+    return refused.empty();
+}
+
 int Start(const Server& server) {
     if (!PrepareControlChannel(server))
         return 1;
@@ -446,6 +404,7 @@ int Start(const Server& server) {
     }
     AppendToEventLog(server, "starting Corvane: BIND 9 named on " + DottedForm(server.address) +
                                  " port " + std::to_string(server.listenPort));
+    const std::uintmax_t logStart = EventLogEnd(server.eventLog);
     const std::optional<std::string> zones = Translate(server);
     if (!zones)
         return 1;
@@ -453,18 +412,15 @@ int Start(const Server& server) {
     // named's messages before its logging is set up, and its complaints.
     if (!Write(server.output, "", platform::FileMode::Public))
         return 1;
-    std::vector<std::string> words = {FindProgram("named"), "-4", "-c",
-                                      server.conf,          "-L", server.output};
+    std::vector<std::string> words = {
+        platform::FindProgram("named"), "-4", "-c", server.conf, "-L", server.output};
     const std::vector<std::string> user = UserWords(server, *zones);
     words.insert(words.end(), user.begin(), user.end());
     if (server.debugLevel > 0)
         words.insert(words.end(), {"-d", std::to_string(server.debugLevel)});
     // named answers once it has loaded its configuration and gone to the
     // background; the background process must hold none of our descriptors.
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    const int status = Run(words, null, null, kStartAllowance);
-    if (null >= 0)
-        ::close(null);
+    const int status = Run(words, kStartAllowance);
     if (status != 0) {
         std::ifstream said(server.output);
         TellLines(server, std::string(std::istreambuf_iterator<char>(said), {}));
@@ -478,7 +434,8 @@ int Start(const Server& server) {
             ::kill(*pid, SIGTERM);
         return 1;
     }
-    return 0;
+    // The zones that loaded serve; a refused one is told and fails the start.
+    return ZonesLoaded(server, logStart) ? 0 : kExitRefusedZone;
 }
 
 // A process that has ended but was not yet reaped (named's parent is
@@ -512,10 +469,15 @@ int Stop(const Server& server) {
     return 0;
 }
 
+// A zone that fails to load again keeps serving its old data, so only the
+// log tells that the reload did not take.
 int Reload(const Server& server) {
     if (!PrepareControlChannel(server) || !Translate(server))
         return 1;
-    return Rndc(server, {"reload"}) == 0 ? 0 : 1;
+    const std::uintmax_t logStart = EventLogEnd(server.eventLog);
+    if (Rndc(server, {"reload"}) != 0)
+        return 1;
+    return ZonesLoaded(server, logStart) ? 0 : kExitRefusedZone;
 }
 
 bool IsNumber(const std::string& word) {

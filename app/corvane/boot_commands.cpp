@@ -5,9 +5,12 @@
 #include "model/boot_file.h"
 #include "model/record.h"
 #include "model/zone.h"
+#include "model/zone_check.h"
 #include "platform/environment.h"
 #include "platform/machine_root.h"
 #include "platform/settings_store.h"
+#include "server_check.h"
+#include "zone_report.h"
 
 #include <algorithm>
 #include <cctype>
@@ -60,27 +63,6 @@ void PrintZoneLine(const CZone& zone, int rejected) {
               << '\n';
 }
 
-// Types the system keeps but BIND 9 refuses to load: a zone holding one does
-// not load in named at all.
-bool RefusedByBind9(int type) {
-    constexpr int kRefused[] = {kTypeMd,  kTypeMf,  kTypeNull,  kTypeUinfo,
-                                kTypeUid, kTypeGid, kTypeUnspec};
-    return std::find(std::begin(kRefused), std::end(kRefused), type) != std::end(kRefused);
-}
-
-void WarnAboutRefusedRecords(const CZone& zone) {
-    for (int i = 0; i < zone.records.GetCount(); ++i) {
-        const CRR& record = *ElementAt<CRR>(zone.records, i);
-        if (!RefusedByBind9(record.recordType))
-            continue;
-        std::string type = record.GetTypeName();
-        std::transform(type.begin(), type.end(), type.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-        std::cout << zone.fileName << ": warning: " << record.ownerName << " " << type
-                  << ": BIND 9 refuses to load this type\n";
-    }
-}
-
 // The model of a save lives until the process ends, which takes back its
 // memory at once: destroying a hundred thousand records one by one takes a
 // while. A process runs one command.
@@ -91,33 +73,50 @@ CBootFile& ModelKeptToTheEnd() {
 
 } // namespace
 
+const char* const kCheckUsage =
+    "usage: corvane check [--server] [--root DIR]\n"
+    "\n"
+    "Loads the boot file and every zone, and names on standard error what the server\n"
+    "would refuse or warn about, zone by zone. With --server, named-checkzone -i local\n"
+    "checks each primary zone and named-checkconf the boot file's translation too.\n"
+    "Exit status 0 when clean, 1 for warnings only, 2 when the server would refuse a\n"
+    "zone or a file cannot be read.\n";
+
+// Only primary zones are this server's own data: root hints carry record
+// types the system does not know, and a secondary's backup file is not there
+// before its first transfer.
+int CheckPrimaryZone(CZone& zone, bool server) {
+    const int rejected = zone.Load();
+    if (zone.kind != kZonePrimary)
+        return kExitClean;
+    const std::string name = zone.domain == "." ? "." : zone.domain;
+    if (rejected < 0) {
+        std::cerr << "corvane: " << name << ": " << zone.fileName << ": "
+                  << ProblemText(ZoneProblem::FileUnreadable) << '\n';
+        return kExitErrors;
+    }
+    PrintZoneLine(zone, rejected);
+    const int status = ReportFindings(name, CheckZone(zone));
+    return server ? Worse(status, ServerCheckZone(zone)) : status;
+}
+
 int RunCheckCommand(const Words& words) {
     Arguments arguments;
-    if (auto status = Prepare(words, {}, "usage: corvane check [--root DIR]\n", arguments))
+    if (auto status = Prepare(words, {"--server"}, kCheckUsage, arguments))
         return *status;
     CBootFile model;
-    model.LoadDefault();
-    bool problems = !model.lastErrorText.empty();
-    if (problems)
-        PrintLine(std::cout, model.lastErrorText);
-    for (int i = 0; i < model.zones.GetCount(); ++i) {
-        CZone* zone = ElementAt<CZone>(model.zones, i);
-        const int rejected = zone->Load();
-        // Only primary zones are this server's own data: root hints carry
-        // record types the system does not know, and a backup file may
-        // not be there yet.
-        if (zone->kind != kZonePrimary)
-            continue;
-        if (rejected < 0) {
-            std::cerr << "corvane: cannot read " << zone->fileName << '\n';
-            problems = true;
-            continue;
-        }
-        PrintZoneLine(*zone, rejected);
-        WarnAboutRefusedRecords(*zone);
-        problems = problems || rejected > 0;
+    const bool read = model.LoadDefault();
+    int status = kExitClean;
+    if (!model.lastErrorText.empty()) {
+        PrintLine(std::cerr, "corvane: " + model.lastErrorText);
+        status = read ? kExitWarnings : kExitErrors;
     }
-    return problems ? 1 : 0;
+    for (int i = 0; i < model.zones.GetCount(); ++i)
+        status = Worse(
+            status, CheckPrimaryZone(*ElementAt<CZone>(model.zones, i), arguments.has("--server")));
+    if (read && arguments.has("--server"))
+        status = Worse(status, ServerCheckConf(model));
+    return status;
 }
 
 // Selecting the per-user root would create it from the demo root already, so

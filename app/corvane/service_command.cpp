@@ -5,6 +5,7 @@
 #include "platform/machine_root.h"
 #include "platform/service_manager.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <iostream>
 #include <map>
@@ -55,7 +56,18 @@ std::string StateName(std::uint32_t state) {
     }
 }
 
+// What the service's own command said about its failure comes first: the
+// cause, where the error number only tells which request failed.
 int Refused(std::uint32_t error) {
+    const std::string& said = LastCommandErrors();
+    std::size_t start = 0;
+    while (error != ERROR_SUCCESS && start < said.size()) {
+        const std::size_t end = std::min(said.find('\n', start), said.size());
+        const std::string line = said.substr(start, end - start);
+        if (!line.empty())
+            std::cerr << (line.rfind("corvane: ", 0) == 0 ? "" : "corvane: ") << line << '\n';
+        start = end + 1;
+    }
     std::cerr << "corvane: " << ServiceErrorText(error) << " (error " << error << ")\n";
     return kRefused;
 }
@@ -96,9 +108,17 @@ int Status(const ServiceHandle& service) {
     return PrintState(status.dwCurrentState, SERVICE_RUNNING);
 }
 
+// A start command may fail with the service running, a zone refused: the
+// state is told after the cause.
 int Start(const ServiceHandle& service) {
-    if (!StartService(&service))
-        return Refused(GetLastError());
+    if (!StartService(&service)) {
+        const int status = Refused(GetLastError());
+        SERVICE_STATUS state;
+        if (GetLastError() == ERROR_PROCESS_ABORTED &&
+            ControlService(&service, SERVICE_CONTROL_INTERROGATE, &state))
+            std::cout << StateName(state.dwCurrentState) << "\n";
+        return status;
+    }
     return WaitAndReport(service, SERVICE_RUNNING);
 }
 

@@ -3,6 +3,7 @@
 #include "arguments.h"
 #include "commands.h"
 #include "model/zone.h"
+#include "zone_report.h"
 
 #include <iostream>
 
@@ -12,14 +13,15 @@ const char* const kZoneUsage =
     "usage: corvane zone check FILE --origin NAME\n"
     "       corvane zone normalize FILE --origin NAME --out OUT\n"
     "\n"
-    "check      load FILE as the zone NAME and print one line about it; exit status\n"
-    "           0 when every line was read, 1 when some were rejected, 2 when the\n"
-    "           file cannot be read\n"
+    "check      load FILE as the zone NAME, print one line about it and name on\n"
+    "           standard error what a server would refuse or warn about; exit\n"
+    "           status 0 when clean, 1 for warnings only (lines kept as read),\n"
+    "           2 when a server would refuse the zone or the file cannot be read\n"
     "normalize  load it the same way and write it to OUT with the zone writer;\n"
-    "           exit status as for check, and 1 when the write fails\n"
+    "           exit status as for check, and 2 when the write fails\n"
     "\n"
-    "Each rejected line is named on standard error; the zone keeps it and the\n"
-    "writer writes it back. $INCLUDE names are relative to the current directory.\n";
+    "A line kept as read is written back as it was read.\n"
+    "$INCLUDE names are relative to the current directory.\n";
 
 // The title the panels' entry points give the files they write.
 const char* const kApplyTitle = "'Corvane Database' control panel applet";
@@ -73,20 +75,19 @@ int RunZoneCommand(const Words& words) {
     zone.fileName = file;
     const int rejected = zone.Load();
     if (rejected < 0) {
-        std::cerr << "corvane: cannot read " << file << "\n";
-        return 2;
+        std::cerr << "corvane: " << file << ": " << ProblemText(ZoneProblem::FileUnreadable)
+                  << "\n";
+        return kExitErrors;
     }
-    for (const KeptLine& line : zone.keptLines)
-        std::cerr << line.fileName << ":" << line.lineNumber << ": " << line.reason
-                  << " (kept as read)\n";
     std::cout << file << ": " << zone.records.GetCount() << " records, " << rejected
               << " rejected lines, serial " << zone.serial << ", default TTL " << zone.defaultTtl
               << "\n";
+    const int status = ReportFindings(std::string(), CheckZone(zone));
     if (normalize) {
         zone.fileName = *out;
         zone.title = kApplyTitle;
         if (zone.Save() != 0)
-            return 1;
+            return kExitErrors;
     }
-    return rejected > 0 ? 1 : 0;
+    return status;
 }

@@ -34,9 +34,8 @@ TEST_F(ZoneCommandTest, CheckReportsTheZone) {
     WriteFile(directory.file("db.rejects"), std::string(kZone) + "$TTL 1h\nv6 IN AAAA ::1\n");
     const auto rejects = Run("check db.rejects --origin example.com");
     EXPECT_EQ(rejects.status, 1);
-    EXPECT_NE(rejects.output.find("3 records, 2 rejected lines"), std::string::npos);
-    EXPECT_EQ(Errors(), "db.rejects:4: $TTL line (kept as read)\n"
-                        "db.rejects:5: unknown type (kept as read)\n");
+    EXPECT_NE(rejects.output.find("3 records, 1 rejected lines"), std::string::npos);
+    EXPECT_EQ(Errors(), "corvane: db.rejects:5: warning: unknown type (kept as read)\n");
 
     EXPECT_EQ(Run("check missing.db --origin example.com").status, 2);
     EXPECT_NE(Errors().find("missing.db"), std::string::npos);
@@ -62,10 +61,10 @@ TEST_F(ZoneCommandTest, NormalizeWritesAsAnApplyWould) {
         << raised.output;
 }
 
-TEST_F(ZoneCommandTest, FailedWriteAnswersOne) {
+TEST_F(ZoneCommandTest, FailedWriteAnswersTwo) {
     WriteFile(directory.file("db.example"), kZone);
     const auto result = Run("normalize db.example --origin example.com --out nodir/out.db");
-    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.status, 2);
     EXPECT_NE(Errors().find("Can't create file \"nodir/out.db\", error : "), std::string::npos);
 }
 

@@ -121,21 +121,24 @@ TEST_F(ZoneReaderTest, EveryFileReadClearsTheSoaFlag) {
     EXPECT_FALSE(zone.soaSeen);
 }
 
-TEST_F(ZoneReaderTest, TtlLinesAreRejectedButKeptAndGiveTheServersTtls) {
+// $TTL is a directive the reader knows: not a rejected line, and every record
+// after it carries the TTL it gave, so that the line need not be written back.
+TEST_F(ZoneReaderTest, TtlLinesGiveTheServersTtlsAndAreNotRejected) {
     EXPECT_EQ(Read("$TTL 1h\n"
                    "@ IN SOA ns hm 1 2 3 4 86400\n"
                    "a IN A 10.0.0.1\n"
                    "b 86400 IN A 10.0.0.2\n"
-                   "c IN AAAA ::1\n"),
+                   "c IN AAAA ::1\n"
+                   "$TTL\n"),
               2);
     EXPECT_EQ(At(0).ttl, 3600);
     EXPECT_EQ(At(1).ttl, 3600);
     EXPECT_EQ(At(2).ttl, 86400);
     ASSERT_EQ(zone.keptLines.size(), 2u);
-    EXPECT_EQ(zone.keptLines[0].text, "$TTL 1h");
-    EXPECT_EQ(zone.keptLines[0].reason, "$TTL line");
-    EXPECT_EQ(zone.keptLines[1].text, "c.example.com.\t3600\tIN AAAA ::1");
-    EXPECT_EQ(zone.keptLines[1].lineNumber, 5);
+    EXPECT_EQ(zone.keptLines[0].text, "c.example.com.\t3600\tIN AAAA ::1");
+    EXPECT_EQ(zone.keptLines[0].lineNumber, 5);
+    EXPECT_EQ(zone.keptLines[1].text, "$TTL");
+    EXPECT_EQ(zone.keptLines[1].reason, ZoneProblem::BadTtlDirective);
 }
 
 TEST_F(ZoneReaderTest, WithoutTtlLinesRecordsFollowTheSoa) {
@@ -207,7 +210,7 @@ TEST_F(ZoneReaderTest, IncludesOfThemselvesEndAtTheDepthLimit) {
     const int rejected = Read("$INCLUDE " + directory.file("zone.db") + "\nh IN A 10.0.0.1\n");
     EXPECT_EQ(rejected, 1);
     EXPECT_EQ(zone.records.GetCount(), 16); // one record per file read
-    EXPECT_EQ(zone.keptLines.at(0).reason, "includes nested too deep");
+    EXPECT_EQ(zone.keptLines.at(0).reason, ZoneProblem::IncludesTooDeep);
 }
 
 TEST_F(ZoneReaderTest, AnExplicitZeroTtlIsKeptAsRead) {

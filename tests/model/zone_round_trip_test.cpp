@@ -151,9 +151,9 @@ TEST_F(ZoneRoundTripTest, AWrittenZoneLoadsInTheRealServer) {
     Add("afsdb", kTypeAfsdb, "ns.example.com").preference = 1;
     Add("rt", kTypeRt, "ns.example.com").preference = 20;
     Add("loc", kTypeLoc, "52 22 23.000 N 4 53 32.000 E -2.00m 0.00m 10000m 10m");
-    zone.keptLines.push_back({"example.com", "$TTL 600", "f", 1, "$TTL line"});
-    zone.keptLines.push_back(
-        {"sub.example.com", "v6.sub.example.com.\t600 IN AAAA ::1", "f", 2, "unknown type"});
+    zone.keptLines.push_back({"example.com", "$TTL 600", "f", 1, ZoneProblem::UnknownDirective});
+    zone.keptLines.push_back({"sub.example.com", "v6.sub.example.com.\t600 IN AAAA ::1", "f", 2,
+                              ZoneProblem::UnknownType});
     ASSERT_EQ(zone.Save(), 0);
     const auto result = RunCommand("named-checkzone -i local example.com " + zone.fileName);
     EXPECT_EQ(result.status, 0) << result.output << ReadFile(zone.fileName);
@@ -170,10 +170,10 @@ TEST_F(ZoneRoundTripTest, KeptLinesSurviveWritingAndReadingAgain) {
                                               "  IN SRV 0 0 80 ( www\n"
                                               "  )\n"
                                               "www IN A 10.0.0.1\n");
-    EXPECT_EQ(zone.LoadFile(zone.fileName, zone.domain, "", 1), 3);
+    EXPECT_EQ(zone.LoadFile(zone.fileName, zone.domain, "", 1), 2);
     ASSERT_EQ(zone.Save(), 0);
     const std::string first = ReadFile(zone.fileName);
-    EXPECT_NE(first.find("$TTL 1h\n$ORIGIN sub.example.com.\nv6.sub.example.com.\t3600\tIN AAAA "
+    EXPECT_NE(first.find("\n$ORIGIN sub.example.com.\nv6.sub.example.com.\t3600\tIN AAAA "
                          "::1\nv6.sub.example.com.\t3600  IN SRV 0 0 80 ( www\n  )\n"),
               std::string::npos)
         << first;
@@ -181,7 +181,7 @@ TEST_F(ZoneRoundTripTest, KeptLinesSurviveWritingAndReadingAgain) {
     CZone again;
     again.domain = zone.domain;
     again.fileName = directory.file("again.db");
-    EXPECT_EQ(again.LoadFile(zone.fileName, again.domain, "", 1), 3);
+    EXPECT_EQ(again.LoadFile(zone.fileName, again.domain, "", 1), 2);
     EXPECT_EQ(AllFields(again), AllFields(zone));
     ASSERT_EQ(again.keptLines.size(), zone.keptLines.size());
     for (std::size_t i = 0; i < zone.keptLines.size(); ++i) {

@@ -1,0 +1,97 @@
+#include "model/zone_check.h"
+
+#include "model/rr_types.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+// Types this system keeps that a server of today refuses in a zone file.
+bool RefusedByServer(int type) {
+    constexpr int kRefused[] = {kTypeMd,  kTypeMf,  kTypeNull,  kTypeUinfo,
+                                kTypeUid, kTypeGid, kTypeUnspec};
+    return std::find(std::begin(kRefused), std::end(kRefused), type) != std::end(kRefused);
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+bool InsideZone(const std::string& owner, const std::string& apex) {
+    if (apex.empty() || owner == apex)
+        return true;
+    return owner.size() > apex.size() &&
+           owner.compare(owner.size() - apex.size(), apex.size(), apex) == 0 &&
+           owner[owner.size() - apex.size() - 1] == '.';
+}
+
+std::string UpperTypeName(const CRR& record) {
+    std::string type = record.GetTypeName();
+    for (char& c : type) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return type;
+}
+
+struct OwnerTypes {
+    std::string owner; // as the first record wrote it
+    int cnames = 0;
+    int others = 0;
+};
+
+} // namespace
+
+std::vector<ZoneFinding> CheckZone(const CZone& zone) {
+    std::vector<ZoneFinding> findings;
+    const auto find = [&](ZoneProblem problem, const std::string& subject) {
+        findings.push_back({problem, subject, zone.fileName, 0, false});
+    };
+    const std::string apex = zone.domain == "." ? std::string() : Lower(zone.domain);
+    bool soa = false;
+    bool ns = false;
+    std::map<std::string, OwnerTypes> owners;
+    for (int i = 0; i < zone.records.GetCount(); ++i) {
+        const CRR& record = *ElementAt<CRR>(zone.records, i);
+        const std::string owner = Lower(record.ownerName);
+        if (!InsideZone(owner, apex)) {
+            find(ZoneProblem::OutsideZone, record.ownerName);
+            continue;
+        }
+        soa = soa || (owner == apex && record.recordType == kTypeSoa);
+        ns = ns || (owner == apex && record.recordType == kTypeNs);
+        if (RefusedByServer(record.recordType))
+            find(ZoneProblem::TypeServerRefuses, record.ownerName + " " + UpperTypeName(record));
+        OwnerTypes& types = owners[owner];
+        if (types.owner.empty())
+            types.owner = record.ownerName;
+        if (record.recordType == kTypeCname)
+            ++types.cnames;
+        else
+            ++types.others;
+    }
+    const std::string top = zone.domain == "." ? "." : zone.domain;
+    if (!soa)
+        find(ZoneProblem::NoSoa, top);
+    if (!ns)
+        find(ZoneProblem::NoApexNs, top);
+    for (const auto& [key, types] : owners) {
+        if (types.cnames > 1)
+            find(ZoneProblem::TwoCnames, types.owner);
+        if (types.cnames > 0 && types.others > 0)
+            find(ZoneProblem::CnameAndOtherData, types.owner);
+    }
+    for (const KeptLine& line : zone.keptLines)
+        findings.push_back({line.reason, std::string(), line.fileName, line.lineNumber, true});
+    return findings;
+}
+
+bool HasWeight(const std::vector<ZoneFinding>& findings, ProblemWeight weight) {
+    return std::any_of(findings.begin(), findings.end(),
+                       [weight](const ZoneFinding& f) { return WeightOf(f.problem) == weight; });
+}
