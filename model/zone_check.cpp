@@ -1,6 +1,7 @@
 #include "model/zone_check.h"
 
 #include "model/rr_types.h"
+#include "model/text_reader.h"
 
 #include <algorithm>
 #include <map>
@@ -45,6 +46,33 @@ struct OwnerTypes {
     int others = 0;
 };
 
+const CRR* FirstSoa(const CZone& zone) {
+    for (int i = 0; i < zone.records.GetCount(); ++i) {
+        const CRR* record = ElementAt<CRR>(zone.records, i);
+        if (record->recordType == kTypeSoa)
+            return record;
+    }
+    return nullptr;
+}
+
+// A server takes a second SOA that says what the first does for the same
+// record, and refuses one that says something else.
+bool SameAsFirstSoa(const CZone& zone, const KeptLine& line) {
+    const CRR* first = FirstSoa(zone);
+    const std::unique_ptr<TextReader> reader = TextReader::FromText(line.text);
+    reader->origin = line.origin;
+    if (first == nullptr || !reader->ReadWord())
+        return false;
+    CRR second;
+    second.origin = first->origin;
+    if (second.Parse(*reader) != 0 || second.recordType != kTypeSoa)
+        return false;
+    return Lower(second.data1) == Lower(first->data1) &&
+           Lower(second.data2) == Lower(first->data2) && second.serial == first->serial &&
+           second.refresh == first->refresh && second.retry == first->retry &&
+           second.expire == first->expire && second.minimum == first->minimum;
+}
+
 } // namespace
 
 std::vector<ZoneFinding> CheckZone(const CZone& zone) {
@@ -86,8 +114,13 @@ std::vector<ZoneFinding> CheckZone(const CZone& zone) {
         if (types.cnames > 0 && types.others > 0)
             find(ZoneProblem::CnameAndOtherData, types.owner);
     }
-    for (const KeptLine& line : zone.keptLines)
-        findings.push_back({line.reason, std::string(), line.fileName, line.lineNumber, true});
+    for (const KeptLine& line : zone.keptLines) {
+        const ZoneProblem problem =
+            line.reason == ZoneProblem::SecondSoa && !SameAsFirstSoa(zone, line)
+                ? ZoneProblem::DifferentSecondSoa
+                : line.reason;
+        findings.push_back({problem, std::string(), line.fileName, line.lineNumber, true});
+    }
     return findings;
 }
 

@@ -55,6 +55,7 @@ constexpr std::array kProblems = {
     ProblemEntry{CnameAndOtherData, kError, "CNAME and other data"},
     ProblemEntry{TwoCnames, kError, "more than one CNAME"},
     ProblemEntry{TypeServerRefuses, kError, "a type the server refuses to load"},
+    ProblemEntry{DifferentSecondSoa, kError, "a second SOA that differs from the first"},
     ProblemEntry{OutsideZone, kWarning, "outside the zone, ignored by the server"},
     ProblemEntry{FileUnreadable, kError, "the file cannot be read"},
 };

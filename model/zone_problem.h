@@ -43,6 +43,7 @@ enum class ZoneProblem : std::uint8_t {
     CnameAndOtherData,
     TwoCnames,
     TypeServerRefuses,
+    DifferentSecondSoa,
     OutsideZone,
     FileUnreadable,
 };
