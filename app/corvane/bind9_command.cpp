@@ -14,6 +14,7 @@
 #include "platform/event_log.h"
 #include "platform/machine_root.h"
 #include "platform/settings_store.h"
+#include "ports.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -382,6 +383,21 @@ std::optional<pid_t> PidOfServer(const Server& server) {
     return static_cast<pid_t>(pid);
 }
 
+// named would share a port another server holds, and both would answer it.
+bool PortsFree(const Server& server) {
+    const std::pair<std::uint32_t, const char*> ports[] = {
+        {server.listenPort, "\"Listen Port\""}, {server.controlPort, "\"Control Port\""}};
+    for (const auto& [port, setting] : ports) {
+        const auto holder = PortHolder(server.address, port, port == server.listenPort);
+        if (!holder)
+            continue;
+        Tell(server, "the port " + std::to_string(port) + " on " + DottedForm(server.address) +
+                         " is taken by " + *holder + "; give this root another " + setting);
+        return false;
+    }
+    return true;
+}
+
 // Tells each zone that named refused since `from`; answers whether it
 // refused none.
 bool ZonesLoaded(const Server& server, std::uintmax_t from) {
@@ -402,6 +418,8 @@ int Start(const Server& server) {
         Say("named is already running for " + server.root);
         return 1;
     }
+    if (!PortsFree(server))
+        return 1;
     AppendToEventLog(server, "starting Corvane: BIND 9 named on " + DottedForm(server.address) +
                                  " port " + std::to_string(server.listenPort));
     const std::uintmax_t logStart = EventLogEnd(server.eventLog);

@@ -9,10 +9,12 @@
 #include "platform/environment.h"
 #include "platform/machine_root.h"
 #include "platform/settings_store.h"
+#include "ports.h"
 #include "server_check.h"
 #include "zone_report.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cctype>
 #include <iostream>
 #include <optional>
@@ -24,8 +26,9 @@ constexpr std::uint32_t kNoPanel = 255;
 
 // Parses the options; answers the exit status when the command cannot go on.
 std::optional<int> ParseOptions(const Words& words, const std::set<std::string>& flags,
-                                const char* usage, Arguments& arguments) {
-    arguments = ParseArguments(words, {"--root"}, flags);
+                                const char* usage, Arguments& arguments,
+                                const std::set<std::string>& withValue = {"--root"}) {
+    arguments = ParseArguments(words, withValue, flags);
     if (!arguments.error.empty())
         return UsageError(arguments.error);
     if (arguments.help) {
@@ -145,17 +148,56 @@ std::optional<std::string> RootToCreate(const Arguments& arguments, std::string&
     return platform::SelectMachineRoot(root, error);
 }
 
+const char* const kInitUsage =
+    "usage: corvane init [--port N] [--root DIR]\n"
+    "\n"
+    "Creates a machine root from the demo root. Its service listens on 127.0.0.1, on\n"
+    "ports free at this moment (\"Listen Port\" and \"Control Port\" of the service\n"
+    "key); --port N gives the listen port N and the control port N + 900 (N - 900\n"
+    "when that is no port).\n";
+
+constexpr std::uint32_t kControlPortDistance = 900;
+
+// The ports of a new root: the ones asked for, or two free ones.
+std::optional<PortPair> PortsOfNewRoot(const Arguments& arguments, std::string& error) {
+    const auto asked = arguments.value("--port");
+    if (!asked)
+        return FreePorts(htonl(INADDR_LOOPBACK));
+    const bool digits = !asked->empty() && asked->size() <= 5 &&
+                        asked->find_first_not_of("0123456789") == std::string::npos;
+    const std::uint32_t port = digits ? static_cast<std::uint32_t>(std::stoul(*asked)) : 0;
+    if (port == 0 || port > 65535) {
+        error = "--port " + *asked + " is not a port";
+        return std::nullopt;
+    }
+    const std::uint32_t control = port + kControlPortDistance <= 65535
+                                      ? port + kControlPortDistance
+                                      : port - kControlPortDistance;
+    return PortPair{port, control};
+}
+
 int RunInitCommand(const Words& words) {
     Arguments arguments;
-    if (auto status = ParseOptions(words, {}, "usage: corvane init [--root DIR]\n", arguments))
+    if (auto status = ParseOptions(words, {}, kInitUsage, arguments, {"--root", "--port"}))
         return *status;
     std::string error;
+    const auto ports = PortsOfNewRoot(arguments, error);
+    if (!ports)
+        return UsageError(error.empty() ? "no two free ports found on 127.0.0.1" : error);
     const auto root = RootToCreate(arguments, error);
     if (!root || !platform::CreateMachineRoot(*root, error)) {
         std::cerr << "corvane: " << error << '\n';
         return 1;
     }
-    std::cout << "created " << *root << '\n';
+    const auto key = platform::SettingsKey::Open(platform::kServiceKeyPath);
+    if (!key || !key->WriteDword("Listen Port", ports->listen) ||
+        !key->WriteDword("Control Port", ports->control)) {
+        std::cerr << "corvane: cannot write the ports into " << platform::SettingsFilePath()
+                  << '\n';
+        return 1;
+    }
+    std::cout << "created " << *root << " (listen port " << ports->listen << ", control port "
+              << ports->control << ")\n";
     return 0;
 }
 
