@@ -6,10 +6,10 @@
 // shared memory, since every save flushes to disk.
 #include "fuzz_input_file.h"
 #include "model/zone.h"
+#include "platform/ascii.h"
 #include "platform/clock.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -56,26 +56,19 @@ std::unique_ptr<CZone> ReadBack() {
     return zone;
 }
 
-// Owner names are written once for a run of records of one owner, whatever
-// their letter case: the case of the first record of the run wins.
-std::string Lower(std::string name) {
-    for (char& c : name)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return name;
-}
-
 // The records as text, sorted, and the number of kept lines (whose text the
-// writer may complete with an owner and a TTL); TTL 0 stands for the
+// writer may complete with an owner and a TTL); owners are in lower case, since
+// the writer gives a run of one owner's records the case of the first; TTL 0 stands for the
 // zone's default and the SOA serial, which every save moves on, is left out.
 std::vector<std::string> Contents(const CZone& zone) {
     std::vector<std::string> records;
     for (int i = 0; i < zone.records.GetCount(); ++i) {
         const CRR& r = *ElementAt<CRR>(zone.records, i);
         std::ostringstream out;
-        out << Lower(r.ownerName) << '|' << (r.ttl == 0 ? zone.defaultTtl : r.ttl) << '|'
-            << r.recordClass << '|' << r.recordType << '|'
-            << (r.address ? DottedForm(r.address->GetValue()) : "-") << '|' << r.preference << '|'
-            << r.data1 << '|' << r.data2;
+        out << platform::LowerAsciiText(r.ownerName) << '|'
+            << (r.ttl == 0 ? zone.defaultTtl : r.ttl) << '|' << r.recordClass << '|' << r.recordType
+            << '|' << (r.address ? DottedForm(r.address->GetValue()) : "-") << '|' << r.preference
+            << '|' << r.data1 << '|' << r.data2;
         if (r.recordType == kTypeSoa)
             out << '|' << r.refresh << '|' << r.retry << '|' << r.expire << '|' << r.minimum;
         records.push_back(out.str());

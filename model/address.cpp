@@ -1,15 +1,15 @@
 #include "model/address.h"
 
+#include "platform/ascii.h"
 #include "platform/slot_pool.h"
 
 #include <arpa/inet.h>
-#include <cctype>
 #include <charconv>
 
 namespace {
 
 bool IsEndOfLastPart(unsigned char c) {
-    return c == '\0' || (c < 0x80 && (std::isspace(c) || std::ispunct(c)));
+    return c == '\0' || (c < 0x80 && (platform::IsAsciiSpace(c) || platform::IsAsciiPunct(c)));
 }
 
 int DigitValue(unsigned char c, unsigned base) {

@@ -2,6 +2,7 @@
 
 #include "model/address.h"
 #include "model/zone.h"
+#include "platform/ascii.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
 #include "platform/machine_root.h"
@@ -9,7 +10,6 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <strings.h>
 
 namespace {
 
@@ -23,16 +23,13 @@ constexpr int kDeepestInclude = 16;
 bool IsBlank(int c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
-bool IsDigit(int c) {
-    return c >= '0' && c <= '9';
-}
 
 bool SameWord(const std::string& word, const char* keyword) {
-    return strcasecmp(word.c_str(), keyword) == 0;
+    return platform::EqualAsciiNoCase(word, keyword);
 }
 
 bool StartsWithWord(const std::string& word, const char* keyword) {
-    return strncasecmp(word.c_str(), keyword, std::char_traits<char>::length(keyword)) == 0;
+    return platform::StartsWithAsciiNoCase(word, keyword);
 }
 
 // A doubled backslash stands for one separator; on Linux every separator the
@@ -409,11 +406,11 @@ std::int32_t CBootReader::ReadNumber() {
     int c = Get();
     while (IsBlank(c))
         c = Get();
-    if (!IsDigit(c))
+    if (!platform::IsAsciiDigit(c))
         return NotANumber(c);
     std::uint64_t value = 0;
     bool tooLarge = false;
-    for (; IsDigit(c); c = Get()) {
+    for (; platform::IsAsciiDigit(c); c = Get()) {
         value = value * 10 + static_cast<std::uint64_t>(c - '0');
         tooLarge = tooLarge || value > INT32_MAX;
         value = tooLarge ? 0 : value;

@@ -15,7 +15,6 @@
 #include <memory>
 #include <optional>
 #include <sstream>
-#include <strings.h>
 #include <unistd.h>
 
 namespace {

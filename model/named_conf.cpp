@@ -2,20 +2,14 @@
 
 #include "model/address.h"
 #include "model/zone.h"
+#include "platform/ascii.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
 #include <bit>
-#include <cctype>
 #include <set>
 
 namespace {
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 // The class mask the boot reader gives a network written without one.
 std::uint32_t ClassMask(std::uint32_t networkOrderAddress) {
@@ -189,7 +183,7 @@ private:
         const auto quoted = Quote(name, "the zone name " + name);
         if (!quoted)
             return false;
-        if (!zoneNames_.insert(Lower(name)).second) {
+        if (!zoneNames_.insert(platform::LowerAsciiText(name)).second) {
             Problem("the zone " + name + " is given twice; the later one is left out");
             return false;
         }
@@ -236,7 +230,7 @@ private:
     void NoForwardZone(std::string name) {
         while (name.size() > 1 && name.back() == '.')
             name.pop_back();
-        if (zoneNames_.count(Lower(name.empty() ? "." : name)) != 0)
+        if (zoneNames_.count(platform::LowerAsciiText(name.empty() ? "." : name)) != 0)
             return;
         if (!ZoneHead(name))
             return;

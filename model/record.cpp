@@ -60,16 +60,6 @@ std::int32_t PointerKey(std::string_view ownerName) {
     return static_cast<std::int32_t>(ntohl(inet_addr(text)));
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    }
-    return true;
-}
-
 std::string MakeAbsolute(const std::string& name, const std::string& origin) {
     const std::string_view base = WithoutLeadingDot(origin);
     if (name == ".")
@@ -118,8 +108,8 @@ int CompareReversedFrom(ReversedNameCursor x, ReversedNameCursor y) {
                 return 0;
             return cx < 0 ? -1 : 1;
         }
-        const auto lx = static_cast<unsigned char>(LowerAscii(static_cast<char>(cx)));
-        const auto ly = static_cast<unsigned char>(LowerAscii(static_cast<char>(cy)));
+        const auto lx = static_cast<unsigned char>(platform::LowerAscii(static_cast<char>(cx)));
+        const auto ly = static_cast<unsigned char>(platform::LowerAscii(static_cast<char>(cy)));
         if (lx != ly)
             return lx < ly ? -1 : 1;
     }
@@ -134,7 +124,7 @@ int CompareReversedNames(std::string_view a, std::string_view b) {
     std::size_t j = b.size();
     std::size_t cutA = a.size();
     std::size_t cutB = b.size();
-    while (i > 0 && j > 0 && LowerAscii(a[i - 1]) == LowerAscii(b[j - 1])) {
+    while (i > 0 && j > 0 && platform::LowerAscii(a[i - 1]) == platform::LowerAscii(b[j - 1])) {
         --i;
         --j;
         if (a[i] == '.') {
@@ -173,13 +163,13 @@ std::string CRR::GetTypeName() const {
 OwnerPlace PlaceOfOwner(std::string_view owner, std::string_view origin,
                         std::string_view& relative) {
     const std::string_view base = WithoutLeadingDot(origin);
-    if (EqualNoCase(owner, base))
+    if (platform::EqualAsciiNoCase(owner, base))
         return OwnerPlace::Apex;
     // Cutting the origin's length off a name outside the zone would name
     // another host.
     const std::size_t cut = owner.size() - base.size() - 1;
     if (base.empty() || owner.size() <= base.size() + 1 || owner[cut] != '.' ||
-        !EqualNoCase(owner.substr(cut + 1), base))
+        !platform::EqualAsciiNoCase(owner.substr(cut + 1), base))
         return OwnerPlace::Outside;
     relative = owner.substr(0, cut);
     return OwnerPlace::Below;
@@ -209,7 +199,7 @@ int CRR::Compare(const TLnk* first, const TLnk* second) const {
     const int names = CompareReversedNames(a.ownerName, b.ownerName);
     if (names != 0)
         return names;
-    if (EqualNoCase(a.ownerName, WithoutLeadingDot(a.origin))) {
+    if (platform::EqualAsciiNoCase(a.ownerName, WithoutLeadingDot(a.origin))) {
         const int keyA = ApexKey(a.recordType);
         const int keyB = ApexKey(b.recordType);
         return keyA < keyB ? -1 : 1;

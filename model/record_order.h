@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/rr_types.h"
+#include "platform/ascii.h"
 
 #include <cstdint>
 #include <string_view>
@@ -20,13 +21,6 @@ inline std::string_view WithoutLeadingDot(std::string_view origin) {
         origin.remove_prefix(1);
     return origin;
 }
-
-inline char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// ASCII letters taken as lower case.
-bool EqualNoCase(std::string_view a, std::string_view b);
 
 // Where an owner lies against its zone's name, letter case ignored: the apex,
 // a name below it (written without the zone's name, which `relative` then

@@ -79,7 +79,7 @@ void ReversedLowerCase(std::string_view name, std::string& out) {
         while (start > 0 && name[start - 1] != '.')
             --start;
         for (std::size_t i = start; i < end; ++i)
-            *next++ = LowerAscii(name[i]);
+            *next++ = platform::LowerAscii(name[i]);
         if (start == 0)
             return;
         *next++ = '.';
@@ -122,7 +122,7 @@ void ReversedWindow(std::string_view name, std::size_t skip, unsigned char (&win
             at += end - start;
         } else {
             for (std::size_t i = start; i < end && at < stop; ++i)
-                put(LowerAscii(name[i]));
+                put(platform::LowerAscii(name[i]));
         }
         if (start == 0 || at >= stop)
             return;
@@ -151,7 +151,7 @@ SortKey MakeSortKey(const CRR& record, int index, std::size_t skip) {
     key.typeOrPointer = pointer ? PointerKey(owner) : record.recordType;
     if (pointer)
         key.indexAndFlags |= SortKey::kPointer;
-    if (EqualNoCase(owner, WithoutLeadingDot(record.origin)))
+    if (platform::EqualAsciiNoCase(owner, WithoutLeadingDot(record.origin)))
         key.indexAndFlags |= SortKey::kApex;
     // A zero byte in the owner would read as its end.
     const std::size_t length = owner.size() - skip;
@@ -166,10 +166,10 @@ bool InZone(const CRR& record, const std::string& origin) {
         return false;
     const std::string_view base = WithoutLeadingDot(origin);
     const std::string_view owner = record.ownerName;
-    if (base.empty() || EqualNoCase(owner, base))
+    if (base.empty() || platform::EqualAsciiNoCase(owner, base))
         return true;
     return owner.size() > base.size() && owner[owner.size() - base.size() - 1] == '.' &&
-           EqualNoCase(owner.substr(owner.size() - base.size()), base);
+           platform::EqualAsciiNoCase(owner.substr(owner.size() - base.size()), base);
 }
 
 // How many threads share the work on `count` records.

@@ -131,7 +131,7 @@ int CRR::Write(std::string& out, std::string& previousOwner, std::uint32_t loade
     const std::size_t ownerStart = out.size();
     AppendOwner(out, *this);
     const std::size_t ownerWidth = out.size() - ownerStart;
-    if (EqualNoCase(ownerName, previousOwner))
+    if (platform::EqualAsciiNoCase(ownerName, previousOwner))
         out.resize(ownerStart);
     previousOwner = ownerName;
     out += ownerWidth < 8 ? "\t\t" : "\t";

@@ -2,11 +2,11 @@
 
 #include "model/address.h"
 #include "model/record.h"
+#include "platform/ascii.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
 #include <memory>
-#include <strings.h>
 
 namespace {
 
@@ -62,13 +62,11 @@ CRR* NewRecord(const CZone& zone, int type, std::string owner) {
 } // namespace
 
 bool EndsWithInAddrArpa(const std::string& name) {
-    const std::size_t length = std::char_traits<char>::length(kInAddrArpa);
-    return name.size() >= length &&
-           strcasecmp(name.c_str() + name.size() - length, kInAddrArpa) == 0;
+    return platform::EndsWithAsciiNoCase(name, kInAddrArpa);
 }
 
 bool IsLoopbackZoneName(const std::string& name) {
-    return strcasecmp(name.c_str(), kLoopbackZoneName) == 0;
+    return platform::EqualAsciiNoCase(name, kLoopbackZoneName);
 }
 
 std::string PointerName(std::uint32_t networkOrderValue) {
@@ -156,7 +154,7 @@ void CReverseMap::Build(const std::function<void(CZone&)>& finish) {
         if (building == nullptr || key != buildingKey) {
             const std::string name = ReverseZoneName(pointer.networkValue, model_.reverseClassC);
             buildingKey = key;
-            if (building == nullptr || strcasecmp(building->domain.c_str(), name.c_str()) != 0) {
+            if (building == nullptr || !platform::EqualAsciiNoCase(building->domain, name)) {
                 CZone* found = FindSetAside(name);
                 if (building != nullptr && building != found)
                     Finish(building, finish);
@@ -176,7 +174,7 @@ void CReverseMap::Build(const std::function<void(CZone&)>& finish) {
 CZone* CReverseMap::FindSetAside(const std::string& name) const {
     for (int i = 0; i < setAside_.GetCount(); ++i) {
         CZone* zone = ElementAt<CZone>(setAside_, i);
-        if (strcasecmp(zone->domain.c_str(), name.c_str()) == 0)
+        if (platform::EqualAsciiNoCase(zone->domain, name))
             return zone;
     }
     return nullptr;

@@ -1,6 +1,7 @@
 #include "model/rr_types.h"
 
 #include "model/tlist.h"
+#include "platform/ascii.h"
 
 #include <array>
 
@@ -45,20 +46,6 @@ const RecordClassInfo kRecordClasses[kRecordClassCount] = {
     {"hs", "HS"},
 };
 
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameKeyword(std::string_view text, std::string_view keyword) {
-    if (text.empty() || text.size() != keyword.size())
-        return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (LowerAscii(text[i]) != LowerAscii(keyword[i]))
-            return false;
-    }
-    return true;
-}
-
 std::vector<std::string> WithNotSpecified(std::initializer_list<const char*> names) {
     std::vector<std::string> entries{kHinfoNotSpecified};
     entries.insert(entries.end(), names.begin(), names.end());
@@ -88,7 +75,7 @@ int FindKeyword(std::string_view keyword, const Info (&table)[count]) {
         return views;
     }();
     for (std::size_t code = 0; code < count; ++code) {
-        if (SameKeyword(keyword, keywords[code]))
+        if (!keyword.empty() && platform::EqualAsciiNoCase(keyword, keywords[code]))
             return static_cast<int>(code);
     }
     return -1;

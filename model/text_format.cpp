@@ -1,5 +1,7 @@
 #include "model/text_format.h"
 
+#include "platform/ascii.h"
+
 std::uint32_t TimeUnitSeconds(int c) {
     switch (c) {
     case 's':
@@ -23,10 +25,6 @@ std::uint32_t TimeUnitSeconds(int c) {
 }
 
 namespace {
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 bool IsPrintable(unsigned char c) {
     return c > 0x20 && c < 0x7F;
@@ -56,9 +54,9 @@ UnitScan ScanUnits(std::string_view word) {
     UnitScan scan;
     std::size_t position = 0;
     bool first = true;
-    while (position < word.size() && IsDigit(word[position])) {
+    while (position < word.size() && platform::IsAsciiDigit(word[position])) {
         std::uint64_t count = 0;
-        while (position < word.size() && IsDigit(word[position])) {
+        while (position < word.size() && platform::IsAsciiDigit(word[position])) {
             count = count * 10 + static_cast<unsigned>(word[position] - '0');
             count = count > kHeld ? kHeld : count;
             ++position;
@@ -87,7 +85,7 @@ std::uint32_t TtlFromWord(std::string_view word) {
 }
 
 std::optional<std::uint32_t> StrictTtl(std::string_view word) {
-    if (word.empty() || !IsDigit(word[0]))
+    if (word.empty() || !platform::IsAsciiDigit(word[0]))
         return std::nullopt;
     const UnitScan scan = ScanUnits(word);
     if (scan.end != word.size() || scan.seconds > 0xFFFFFFFFull)

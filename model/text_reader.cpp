@@ -1,13 +1,10 @@
 #include "model/text_reader.h"
 
 #include "model/text_format.h"
+#include "platform/ascii.h"
 #include "platform/file_system.h"
 
 namespace {
-
-bool IsDigit(int c) {
-    return c >= '0' && c <= '9';
-}
 
 // Accumulates a count with time units, held at `limit`.
 class Counter {
@@ -99,7 +96,7 @@ bool TextReader::ReadEscape() {
     }
     if (c == '\n')
         ++lineNumber;
-    if (!IsDigit(c)) {
+    if (!platform::IsAsciiDigit(c)) {
         tokenHasEscapedDot = tokenHasEscapedDot || c == '.';
         return Append(static_cast<char>(c));
     }
@@ -107,7 +104,7 @@ bool TextReader::ReadEscape() {
     int value = c - '0';
     for (int i = 1; i < 3; ++i) {
         const int next = Get();
-        if (!IsDigit(next)) {
+        if (!platform::IsAsciiDigit(next)) {
             PutBack(next);
             for (int j = 0; j < i; ++j) {
                 if (!Append(digits[j]))
@@ -304,12 +301,12 @@ int TextReader::NextSignificant() {
 
 std::uint32_t TextReader::ReadNumber() {
     int c = NextSignificant();
-    if (!IsDigit(c))
+    if (!platform::IsAsciiDigit(c))
         return 0;
     Counter counter(0xFFFFFFFFu);
     bool afterDigit = false;
     for (;; c = Get()) {
-        if (IsDigit(c)) {
+        if (platform::IsAsciiDigit(c)) {
             counter.Digit(c);
             afterDigit = true;
         } else if (afterDigit && TimeUnitSeconds(c) != 0) {

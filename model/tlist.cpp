@@ -1,5 +1,6 @@
 #include "model/tlist.h"
 
+#include "platform/ascii.h"
 #include "platform/messages.h"
 
 #include <algorithm>
@@ -31,24 +32,7 @@ long long NextCapacity(int capacity) {
                                           : quarter;
 }
 
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 } // namespace
-
-int CompareNoCase(const std::string& a, const std::string& b) {
-    const std::size_t common = a.size() < b.size() ? a.size() : b.size();
-    for (std::size_t i = 0; i < common; ++i) {
-        const auto x = static_cast<unsigned char>(LowerAscii(a[i]));
-        const auto y = static_cast<unsigned char>(LowerAscii(b[i]));
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    if (a.size() == b.size())
-        return 0;
-    return a.size() < b.size() ? -1 : 1;
-}
 
 TLnk::~TLnk() {
     Detach();
@@ -239,5 +223,6 @@ void DestroyElements(TList& list) {
 }
 
 int StrLnk::Compare(const TLnk* a, const TLnk* b) const {
-    return CompareNoCase(static_cast<const StrLnk*>(a)->text, static_cast<const StrLnk*>(b)->text);
+    return platform::CompareAsciiNoCase(static_cast<const StrLnk*>(a)->text,
+                                        static_cast<const StrLnk*>(b)->text);
 }

@@ -157,7 +157,3 @@ public:
 
     std::string text;
 };
-
-// Byte-by-byte comparison with ASCII letters taken as lower case; a prefix
-// orders first.
-int CompareNoCase(const std::string& a, const std::string& b);

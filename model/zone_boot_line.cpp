@@ -1,8 +1,8 @@
 #include "model/boot_reader.h"
 #include "model/zone.h"
+#include "platform/ascii.h"
 
 #include <memory>
-#include <strings.h>
 
 namespace {
 
@@ -21,8 +21,7 @@ constexpr ZoneKeyword kZoneKeywords[] = {
 // A keyword may carry a class suffix (primary/IN): only its start counts.
 ZoneKind KindOfKeyword(const std::string& keyword) {
     for (const ZoneKeyword& entry : kZoneKeywords) {
-        if (strncasecmp(keyword.c_str(), entry.word, std::char_traits<char>::length(entry.word)) ==
-            0)
+        if (platform::StartsWithAsciiNoCase(keyword, entry.word))
             return entry.kind;
     }
     return kZoneNone;

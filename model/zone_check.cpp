@@ -2,6 +2,7 @@
 
 #include "model/rr_types.h"
 #include "model/text_reader.h"
+#include "platform/ascii.h"
 
 #include <algorithm>
 #include <map>
@@ -15,29 +16,12 @@ bool RefusedByServer(int type) {
     return std::find(std::begin(kRefused), std::end(kRefused), type) != std::end(kRefused);
 }
 
-std::string Lower(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
-
 bool InsideZone(const std::string& owner, const std::string& apex) {
     if (apex.empty() || owner == apex)
         return true;
     return owner.size() > apex.size() &&
            owner.compare(owner.size() - apex.size(), apex.size(), apex) == 0 &&
            owner[owner.size() - apex.size() - 1] == '.';
-}
-
-std::string UpperTypeName(const CRR& record) {
-    std::string type = record.GetTypeName();
-    for (char& c : type) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return type;
 }
 
 struct OwnerTypes {
@@ -67,10 +51,11 @@ bool SameAsFirstSoa(const CZone& zone, const KeptLine& line) {
     second.origin = first->origin;
     if (second.Parse(*reader) != 0 || second.recordType != kTypeSoa)
         return false;
-    return Lower(second.data1) == Lower(first->data1) &&
-           Lower(second.data2) == Lower(first->data2) && second.serial == first->serial &&
-           second.refresh == first->refresh && second.retry == first->retry &&
-           second.expire == first->expire && second.minimum == first->minimum;
+    return platform::EqualAsciiNoCase(second.data1, first->data1) &&
+           platform::EqualAsciiNoCase(second.data2, first->data2) &&
+           second.serial == first->serial && second.refresh == first->refresh &&
+           second.retry == first->retry && second.expire == first->expire &&
+           second.minimum == first->minimum;
 }
 
 } // namespace
@@ -80,13 +65,14 @@ std::vector<ZoneFinding> CheckZone(const CZone& zone) {
     const auto find = [&](ZoneProblem problem, const std::string& subject) {
         findings.push_back({problem, subject, zone.fileName, 0, false});
     };
-    const std::string apex = zone.domain == "." ? std::string() : Lower(zone.domain);
+    const std::string apex =
+        zone.domain == "." ? std::string() : platform::LowerAsciiText(zone.domain);
     bool soa = false;
     bool ns = false;
     std::map<std::string, OwnerTypes> owners;
     for (int i = 0; i < zone.records.GetCount(); ++i) {
         const CRR& record = *ElementAt<CRR>(zone.records, i);
-        const std::string owner = Lower(record.ownerName);
+        const std::string owner = platform::LowerAsciiText(record.ownerName);
         if (!InsideZone(owner, apex)) {
             find(ZoneProblem::OutsideZone, record.ownerName);
             continue;
@@ -94,7 +80,8 @@ std::vector<ZoneFinding> CheckZone(const CZone& zone) {
         soa = soa || (owner == apex && record.recordType == kTypeSoa);
         ns = ns || (owner == apex && record.recordType == kTypeNs);
         if (RefusedByServer(record.recordType))
-            find(ZoneProblem::TypeServerRefuses, record.ownerName + " " + UpperTypeName(record));
+            find(ZoneProblem::TypeServerRefuses,
+                 record.ownerName + " " + platform::UpperAsciiText(record.GetTypeName()));
         OwnerTypes& types = owners[owner];
         if (types.owner.empty())
             types.owner = record.ownerName;

@@ -3,6 +3,7 @@
 #include "model/text_format.h"
 #include "model/text_reader.h"
 #include "model/zone.h"
+#include "platform/ascii.h"
 
 #include <vector>
 
@@ -11,7 +12,7 @@ namespace {
 constexpr int kIncludeDepthLimit = 16;
 
 bool SameWord(const std::string& word, const char* keyword) {
-    return CompareNoCase(word, keyword) == 0;
+    return platform::EqualAsciiNoCase(word, keyword);
 }
 
 // The writer ends each kept line: a line end that a backslash escapes is part
@@ -74,7 +75,7 @@ bool IsServerClassWord(const std::string& word) {
         if (SameWord(word, name))
             return true;
     }
-    return word.size() > 5 && CompareNoCase(word.substr(0, 5), "class") == 0;
+    return word.size() > 5 && platform::StartsWithAsciiNoCase(word, "class");
 }
 
 // What a server knows of TTLs while it reads the file: the default of $TTL (or

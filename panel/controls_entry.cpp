@@ -1,14 +1,10 @@
 #include "panel/controls_entry.h"
 
-#include "pages/controls/ctrl_admin.h"
-#include "pages/controls/ctrl_data.h"
-#include "pages/controls/ctrl_debug.h"
-#include "pages/controls/ctrl_stats.h"
-#include "pages/controls/ctrl_status.h"
-#include "pages/controls/service_events.h"
 #include "panel/invocation_state.h"
 #include "panel/my_prop_sheet.h"
+#include "panel/page_builders.h"
 #include "panel/panel_app.h"
+#include "panel/service_events.h"
 
 namespace {
 
@@ -19,20 +15,7 @@ void RunSheet() {
     MyPropSheet sheet(QString::fromLatin1(kSheetTitle));
     sheet.ShowApplyButton(false);
 
-    auto status = std::make_unique<CTRLStatus>();
-    auto data = std::make_unique<CTRLData>();
-    auto debug = std::make_unique<CTRLDebug>();
-    auto stats = std::make_unique<CTRLStats>();
-    // The status page's timer stands for the repaints that show the other
-    // pages' service state afresh.
-    QObject::connect(status.get(), &CTRLStatus::timerTicked, data.get(), &CTRLData::OnStatusTick);
-    QObject::connect(status.get(), &CTRLStatus::timerTicked, debug.get(), &CTRLDebug::OnStatusTick);
-    QObject::connect(status.get(), &CTRLStatus::timerTicked, stats.get(), &CTRLStats::OnStatusTick);
-    sheet.addPage(std::move(status));
-    sheet.addPage(std::move(data));
-    sheet.addPage(std::move(debug));
-    sheet.addPage(std::move(stats));
-    sheet.addPage(std::make_unique<CTRLAdmin>());
+    AddControlsPages(sheet);
     sheet.DoModal();
 }
 

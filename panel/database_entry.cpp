@@ -3,6 +3,7 @@
 #include "model/boot_file.h"
 #include "panel/invocation_state.h"
 #include "panel/my_prop_sheet.h"
+#include "panel/page_builders.h"
 #include "panel/panel_app.h"
 #include "ui/message_box.h"
 
@@ -45,6 +46,10 @@ void RunSheet(DatabasePanel panel) {
     PanelApp().EnsureApplication();
     MyPropSheet sheet(QString::fromLatin1(SheetTitle(panel)));
     sheet.ShowOKButton(false);
+    if (panel == DatabasePanel::Beginner)
+        AddBeginnerPages(sheet);
+    else
+        AddExpertPages(sheet);
     sheet.DoModal();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <cstdlib>
 #include <mutex>
 
 namespace platform {
@@ -9,9 +10,24 @@ namespace {
 std::mutex g_clockMutex;
 std::optional<std::time_t> g_fixedNow;
 
+// CORVANE_NOW, seconds since the epoch, fixes the clock of a whole process
+// (the tool under test); a value that is not a plain number is ignored.
+std::optional<std::time_t> NowFromEnvironment() {
+    const char* text = std::getenv("CORVANE_NOW");
+    if (text == nullptr || *text == '\0')
+        return std::nullopt;
+    char* end = nullptr;
+    const long long seconds = std::strtoll(text, &end, 10);
+    if (*end != '\0' || seconds < 0)
+        return std::nullopt;
+    return static_cast<std::time_t>(seconds);
+}
+
 std::time_t Now() {
     const std::lock_guard lock(g_clockMutex);
-    return g_fixedNow ? *g_fixedNow : std::time(nullptr);
+    if (g_fixedNow)
+        return *g_fixedNow;
+    return NowFromEnvironment().value_or(std::time(nullptr));
 }
 
 std::string Format(const std::tm& when, const char* format) {

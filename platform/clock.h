@@ -1,5 +1,6 @@
 // Dates used by the writers. Both read one replaceable clock so that tests can
-// fix "today".
+// fix "today": in the process, or for a whole program through the environment
+// variable CORVANE_NOW (seconds since the epoch). The local time zone is TZ's.
 #pragma once
 
 #include <ctime>

@@ -1,5 +1,6 @@
 #include "platform/event_log.h"
 
+#include "platform/ascii.h"
 #include "platform/environment.h"
 #include "platform/service_manager.h"
 #include "platform/settings_store.h"
@@ -8,7 +9,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <limits>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,7 +62,7 @@ EventLog::EventLog(std::string path) : path_(std::move(path)) {
 }
 
 std::unique_ptr<EventLog> EventLog::Open(const std::string& logName) {
-    if (strcasecmp(logName.c_str(), kCorvaneEventLogName) != 0)
+    if (!EqualAsciiNoCase(logName, kCorvaneEventLogName))
         return nullptr;
     return std::make_unique<EventLog>(EventLogPathFromSettings());
 }

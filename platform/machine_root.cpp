@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -145,6 +146,10 @@ bool WriteToolPath(const std::string& directory) {
 
 } // namespace
 
+namespace {
+MachineNameSources g_nameSources;
+} // namespace
+
 std::string DemoRootDirectory() {
     return CORVANE_DATA_DIR "/demo-root";
 }
@@ -159,11 +164,17 @@ MachineNames MachineNamesFrom(const std::string& hostName, const std::string& re
 }
 
 MachineNames ThisMachineNames() {
+    const MachineNameSources& sources = g_nameSources;
     char name[256] = {};
-    if (::gethostname(name, sizeof name - 1) != 0) {
+    if (sources.hostName)
+        sources.hostName->copy(name, sizeof name - 1);
+    else if (::gethostname(name, sizeof name - 1) != 0)
         name[0] = '\0';
-    }
-    return MachineNamesFrom(name, ReadText("/etc/resolv.conf"));
+    return MachineNamesFrom(name, ReadText(sources.resolvConf));
+}
+
+void SetMachineNameSourcesForTesting(MachineNameSources sources) {
+    g_nameSources = std::move(sources);
 }
 
 bool CreateMachineRoot(const std::string& directory, std::string& error) {

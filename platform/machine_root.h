@@ -33,6 +33,14 @@ MachineNames MachineNamesFrom(const std::string& hostName, const std::string& re
 // looked up on the network.
 MachineNames ThisMachineNames();
 
+// Where ThisMachineNames looks: a host name given (nothing: gethostname) and
+// the resolver file. Tests fix both; the default is the machine's.
+struct MachineNameSources {
+    std::optional<std::string> hostName;
+    std::string resolvConf = "/etc/resolv.conf";
+};
+void SetMachineNameSourcesForTesting(MachineNameSources sources);
+
 // The demo root shipped with the project (data/demo-root).
 std::string DemoRootDirectory();
 

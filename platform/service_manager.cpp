@@ -1,10 +1,9 @@
 #include "platform/service_manager.h"
 
+#include "platform/ascii.h"
 #include "platform/command_line.h"
 #include "platform/settings_store.h"
 
-#include <algorithm>
-#include <cctype>
 #include <map>
 #include <optional>
 #include <thread>
@@ -46,10 +45,7 @@ bool Succeed() {
 }
 
 ServiceState& StateOf(const ServiceHandle& service) {
-    std::string name = service.name();
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return g_states[service.storeFile() + '\n' + name];
+    return g_states[service.storeFile() + '\n' + LowerAsciiText(service.name())];
 }
 
 std::unique_ptr<SettingsKey> OpenCommands(const ServiceHandle& service) {

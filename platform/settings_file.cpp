@@ -1,5 +1,7 @@
 #include "platform/settings_file.h"
 
+#include "platform/ascii.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -11,19 +13,6 @@ namespace {
 constexpr std::string_view kHeader = "REGEDIT4";
 constexpr std::string_view kBlanks = " \t";
 
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
-bool StartsNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && EqualNoCase(text.substr(0, prefix.size()), prefix);
-}
-
 std::string_view TrimLeft(std::string_view text) {
     const std::size_t first = text.find_first_not_of(kBlanks);
     return first == std::string_view::npos ? std::string_view() : text.substr(first);
@@ -32,10 +21,6 @@ std::string_view TrimLeft(std::string_view text) {
 std::string_view Trim(std::string_view text) {
     text = TrimLeft(text);
     return text.substr(0, text.find_last_not_of(kBlanks) + 1);
-}
-
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (Lower(c) >= 'a' && Lower(c) <= 'f');
 }
 
 // Reads the quoted text that `text` begins with, undoing the \\ and \"
@@ -58,7 +43,7 @@ std::optional<std::string> ReadQuoted(std::string_view text, std::size_t& length
 
 std::optional<std::uint32_t> ReadDwordDigits(std::string_view digits) {
     if (digits.empty() || digits.size() > 8 ||
-        !std::all_of(digits.begin(), digits.end(), IsHexDigit)) {
+        !std::all_of(digits.begin(), digits.end(), IsAsciiHexDigit)) {
         return std::nullopt;
     }
     std::uint32_t value = 0;
@@ -68,14 +53,14 @@ std::optional<std::uint32_t> ReadDwordDigits(std::string_view digits) {
 
 // "hex:" or "hex(N):", the binary kinds of an export, kept as written.
 bool IsHexKind(std::string_view value) {
-    if (!StartsNoCase(value, "hex")) {
+    if (!StartsWithAsciiNoCase(value, "hex")) {
         return false;
     }
     value.remove_prefix(3);
     if (!value.empty() && value.front() == '(') {
         const std::size_t close = value.find(')');
         if (close == std::string_view::npos || close == 1 ||
-            !std::all_of(value.begin() + 1, value.begin() + close, IsHexDigit)) {
+            !std::all_of(value.begin() + 1, value.begin() + close, IsAsciiHexDigit)) {
             return false;
         }
         value.remove_prefix(close + 1);
@@ -131,7 +116,7 @@ bool ParseLine(SettingsLine& line, ParseState& state) {
         if (!line.string || length != value.size()) {
             return false;
         }
-    } else if (StartsNoCase(value, "dword:")) {
+    } else if (StartsWithAsciiNoCase(value, "dword:")) {
         line.dword = ReadDwordDigits(value.substr(6));
         if (!line.dword) {
             return false;
@@ -201,14 +186,14 @@ std::optional<SettingsFile> SettingsFile::Parse(std::string_view content) {
 
 bool SettingsFile::HasKey(std::string_view keyPath) const {
     return std::any_of(lines_.begin(), lines_.end(), [&](const SettingsLine& line) {
-        return line.kind == SettingsLine::Kind::Section && EqualNoCase(line.key, keyPath);
+        return line.kind == SettingsLine::Kind::Section && EqualAsciiNoCase(line.key, keyPath);
     });
 }
 
 const SettingsLine* SettingsFile::FindValue(std::string_view keyPath, std::string_view name) const {
     const auto found = std::find_if(lines_.rbegin(), lines_.rend(), [&](const SettingsLine& line) {
-        return line.kind == SettingsLine::Kind::Value && EqualNoCase(line.key, keyPath) &&
-               EqualNoCase(line.name, name);
+        return line.kind == SettingsLine::Kind::Value && EqualAsciiNoCase(line.key, keyPath) &&
+               EqualAsciiNoCase(line.name, name);
     });
     return found == lines_.rend() ? nullptr : &*found;
 }
@@ -234,7 +219,8 @@ void SettingsFile::AddKey(const std::string& keyPath) {
 std::size_t SettingsFile::InsertionPoint(std::string_view keyPath) const {
     std::size_t header = 0;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        if (lines_[i].kind == SettingsLine::Kind::Section && EqualNoCase(lines_[i].key, keyPath)) {
+        if (lines_[i].kind == SettingsLine::Kind::Section &&
+            EqualAsciiNoCase(lines_[i].key, keyPath)) {
             header = i;
         }
     }

@@ -1,70 +1,71 @@
 #include "ui/combo_box.h"
 
-#include "ui/text_order.h"
+#include <QListView>
 
 namespace ui {
 
-namespace {
-constexpr int kItemDataRole = Qt::UserRole;
-}
-
 ComboBox::ComboBox(ComboKind kind, ItemOrder order, QWidget* parent)
-    : QComboBox(parent), order_(order) {
+    : QComboBox(parent), items_(new ItemList(order, this)) {
     setEditable(kind == ComboKind::Editable);
     // New entries are placed by addString, never by what the user types.
     setInsertPolicy(QComboBox::NoInsert);
+    auto* view = new QListView(this);
+    view->setUniformItemSizes(true);
+    setView(view);
+    setModel(items_);
     setCurrentIndex(-1);
+    connect(this, &QComboBox::activated, this, &ComboBox::selectionChangedByUser);
 }
 
-int ComboBox::addString(const QString& text) {
-    if (order_ == ItemOrder::Unsorted)
-        return insertString(-1, text);
-    int index = count();
-    for (int i = 0; i < count(); ++i) {
-        if (CompareItemText(itemText(i), text) > 0) {
-            index = i;
-            break;
-        }
-    }
-    return insertString(index, text);
-}
-
-int ComboBox::insertString(int index, const QString& text) {
-    if (index < 0 || index > count())
-        index = count();
+template <class Change> auto ComboBox::keepingNoSelection(Change change) {
     const int selected = currentIndex();
     const QString typed = currentText();
-    insertItem(index, text);
-    // Inserting into a box without selection must not select the new entry.
+    const auto result = change();
     if (selected < 0) {
         setCurrentIndex(-1);
         if (isEditable())
             setEditText(typed);
     }
-    return index;
+    return result;
+}
+
+int ComboBox::addString(const QString& text) {
+    return keepingNoSelection([&] { return items_->add(text); });
+}
+
+int ComboBox::insertString(int index, const QString& text) {
+    return keepingNoSelection([&] { return items_->insert(index, text); });
+}
+
+void ComboBox::addStrings(std::vector<ItemLine> lines) {
+    const int selected = currentIndex();
+    const QString selectedText = text(selected);
+    const QString typed = currentText();
+    items_->addAll(std::move(lines));
+    // The fill renumbers the entries: the selected one stays selected.
+    setCurrentIndex(selected < 0 ? -1 : findStringExact(selectedText));
+    if (selected < 0 && isEditable())
+        setEditText(typed);
 }
 
 int ComboBox::deleteString(int index) {
-    if (index < 0 || index >= count())
-        return -1;
-    removeItem(index);
-    return count();
+    return items_->remove(index) ? count() : -1;
 }
 
 void ComboBox::resetContent() {
-    clear();
+    items_->clear();
+    setCurrentIndex(-1);
 }
 
-QString ComboBox::text(int index) const {
-    return itemText(index);
+int ComboBox::setString(int index, const QString& text) {
+    return keepingNoSelection([&] { return items_->setText(index, text); });
 }
 
-int ComboBox::findStringExact(const QString& text) const {
-    for (int i = 0; i < count(); ++i) {
-        if (itemText(i).compare(text, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+int ComboBox::selectString(const QString& text) {
+    const int index = findString(text);
+    if (index >= 0)
+        setCurrentIndex(index);
+    return index;
 }
 
 int ComboBox::currentSelection() const {
@@ -78,17 +79,6 @@ bool ComboBox::setCurrentSelection(int index) {
     return true;
 }
 
-quintptr ComboBox::itemData(int index) const {
-    return QComboBox::itemData(index, kItemDataRole).value<quintptr>();
-}
-
-bool ComboBox::setItemData(int index, quintptr data) {
-    if (index < 0 || index >= count())
-        return false;
-    QComboBox::setItemData(index, QVariant::fromValue(data), kItemDataRole);
-    return true;
-}
-
 QString ComboBox::windowText() const {
     return currentText();
 }
@@ -99,6 +89,11 @@ void ComboBox::setWindowText(const QString& text) {
         return;
     }
     setCurrentIndex(findStringExact(text));
+}
+
+void ComboBox::showPopup() {
+    emit listOpening();
+    QComboBox::showPopup();
 }
 
 } // namespace ui

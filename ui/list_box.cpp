@@ -1,7 +1,5 @@
 #include "ui/list_box.h"
 
-#include "ui/text_order.h"
-
 #include <QPainter>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -11,7 +9,6 @@ namespace ui {
 
 namespace {
 
-constexpr int kItemDataRole = Qt::UserRole;
 constexpr int kDefaultTabStop = 32;
 
 // Paints a line's tab-separated parts, each from its tab stop on.
@@ -50,86 +47,101 @@ private:
     ListBox* list_;
 };
 
+// Counts the page's own changes, so that their selection signals are not the user's.
+class PageChange {
+public:
+    explicit PageChange(int& depth) : depth_(depth) { ++depth_; }
+    ~PageChange() { --depth_; }
+    PageChange(const PageChange&) = delete;
+    PageChange& operator=(const PageChange&) = delete;
+
+private:
+    int& depth_;
+};
+
 } // namespace
 
-ListBox::ListBox(ItemOrder order, QWidget* parent) : QListWidget(parent), order_(order) {
+ListBox::ListBox(ItemOrder order, QWidget* parent)
+    : QListView(parent), items_(new ItemList(order, this)) {
+    setModel(items_);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Every line is one text line high: the view need not measure each one.
+    setUniformItemSizes(true);
     setItemDelegate(new TabStopDelegate(this));
-    connect(this, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { emit lineDoubleClicked(row(item)); });
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { emit lineDoubleClicked(index.row()); });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (pageChanges_ == 0)
+            emit selectionChangedByUser(currentSelection());
+    });
 }
 
 int ListBox::addString(const QString& text) {
-    if (order_ == ItemOrder::Unsorted)
-        return insertString(-1, text);
-    int index = count();
-    for (int i = 0; i < count(); ++i) {
-        if (CompareItemText(item(i)->text(), text) > 0) {
-            index = i;
-            break;
-        }
-    }
-    return insertString(index, text);
+    const PageChange change(pageChanges_);
+    return items_->add(text);
 }
 
 int ListBox::insertString(int index, const QString& text) {
-    if (index < 0 || index > count())
-        index = count();
-    insertItem(index, text);
-    return index;
+    const PageChange change(pageChanges_);
+    return items_->insert(index, text);
+}
+
+void ListBox::addStrings(std::vector<ItemLine> lines) {
+    const PageChange change(pageChanges_);
+    const int selected = currentSelection();
+    const quintptr selectedData = itemData(selected);
+    const QString selectedText = text(selected);
+    items_->addAll(std::move(lines));
+    // The fill renumbers the lines: the selected line stays selected.
+    if (selected >= 0) {
+        for (int i = 0; i < count(); ++i) {
+            if (itemData(i) == selectedData && text(i) == selectedText) {
+                setCurrentSelection(i);
+                break;
+            }
+        }
+    }
 }
 
 int ListBox::deleteString(int index) {
-    if (index < 0 || index >= count())
-        return -1;
-    delete takeItem(index);
-    return count();
+    const PageChange change(pageChanges_);
+    return items_->remove(index) ? count() : -1;
 }
 
 void ListBox::resetContent() {
-    clear();
+    const PageChange change(pageChanges_);
+    items_->clear();
 }
 
-QString ListBox::text(int index) const {
-    const QListWidgetItem* line = item(index);
-    return line ? line->text() : QString();
+int ListBox::setString(int index, const QString& text) {
+    const PageChange change(pageChanges_);
+    return items_->setText(index, text);
 }
 
-int ListBox::findStringExact(const QString& text) const {
-    for (int i = 0; i < count(); ++i) {
-        if (item(i)->text().compare(text, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+int ListBox::selectString(const QString& text) {
+    const int index = findString(text);
+    if (index >= 0)
+        setCurrentSelection(index);
+    return index;
 }
 
 int ListBox::currentSelection() const {
-    const QList<QListWidgetItem*> selected = selectedItems();
-    return selected.isEmpty() ? -1 : row(selected.front());
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.front().row();
 }
 
 bool ListBox::setCurrentSelection(int index) {
+    const PageChange change(pageChanges_);
     if (index < 0) {
-        clearSelection();
-        setCurrentItem(nullptr);
+        selectionModel()->clear();
         return true;
     }
     if (index >= count())
         return false;
-    setCurrentRow(index);
-    return true;
-}
-
-quintptr ListBox::itemData(int index) const {
-    const QListWidgetItem* line = item(index);
-    return line ? line->data(kItemDataRole).value<quintptr>() : 0;
-}
-
-bool ListBox::setItemData(int index, quintptr data) {
-    QListWidgetItem* line = item(index);
-    if (line == nullptr)
-        return false;
-    line->setData(kItemDataRole, QVariant::fromValue(data));
+    const QModelIndex line = items_->index(index);
+    selectionModel()->setCurrentIndex(line, QItemSelectionModel::ClearAndSelect);
+    scrollTo(line);
     return true;
 }
 
@@ -150,6 +162,10 @@ int ListBox::tabStopPixels(int column) const {
     else
         units = column * (tabStops_.empty() ? kDefaultTabStop : tabStops_.front());
     return units * fontMetrics().averageCharWidth() / 4;
+}
+
+QRect ListBox::lineRect(int index) const {
+    return visualRect(items_->index(index));
 }
 
 } // namespace ui

@@ -20,21 +20,26 @@ int PropertyPage::setTimer(int id, int periodMs) {
     const int qtId = startTimer(periodMs);
     if (qtId == 0)
         return 0;
-    timers_[id] = qtId;
+    timers_[id] = {qtId, periodMs};
     return id;
+}
+
+int PropertyPage::timerPeriod(int id) const {
+    const auto found = timers_.find(id);
+    return found == timers_.end() ? 0 : found->second.periodMs;
 }
 
 void PropertyPage::killTimer(int id) {
     const auto found = timers_.find(id);
     if (found == timers_.end())
         return;
-    QObject::killTimer(found->second);
+    QObject::killTimer(found->second.qtId);
     timers_.erase(found);
 }
 
 void PropertyPage::timerEvent(QTimerEvent* event) {
-    for (const auto& [id, qtId] : timers_) {
-        if (qtId == event->timerId()) {
+    for (const auto& [id, timer] : timers_) {
+        if (timer.qtId == event->timerId()) {
             onTimer(id);
             return;
         }

@@ -33,6 +33,8 @@ public:
     int setTimer(int id, int periodMs);
     void killTimer(int id);
     bool hasTimer(int id) const { return timers_.count(id) != 0; }
+    // The period of timer `id` in milliseconds, or 0 when it does not run.
+    int timerPeriod(int id) const;
 
     // Called by the sheet.
     virtual void onInitDialog() {}
@@ -45,6 +47,9 @@ public:
     virtual void onCancel() {}
     virtual void onDestroy() {}
     virtual void onTimer(int /*id*/) {}
+    // Called by the sheet each time the page becomes the active page, before
+    // onSetActive: what every page of a panel does on activation.
+    virtual void onActivating() {}
 
     bool isCreated() const { return created_; }
 
@@ -61,7 +66,11 @@ private:
     unsigned helpId_ = 0;
     bool modified_ = false;
     bool created_ = false;
-    std::map<int, int> timers_; // page timer id -> Qt timer id
+    struct Timer {
+        int qtId;
+        int periodMs;
+    };
+    std::map<int, Timer> timers_; // by page timer id
 };
 
 } // namespace ui

@@ -10,6 +10,8 @@
 
 namespace ui {
 
+unsigned PropertySheet::applyRound_ = 0;
+
 PropertySheet::PropertySheet(const QString& title, QWidget* parent)
     : QDialog(parent), tabs_(new QTabWidget(this)), ok_(new QPushButton(tr("OK"), this)),
       cancel_(new QPushButton(tr("Cancel"), this)), apply_(new QPushButton(tr("&Apply Now"), this)),
@@ -142,14 +144,17 @@ void PropertySheet::done(int result) {
 }
 
 bool PropertySheet::applyPages() {
+    ++applyRound_;
+    // A page that could not apply what it holds marks itself changed again.
+    for (PropertyPage* each : pages_)
+        each->modified_ = false;
     for (int i = 0; i < pageCount(); ++i) {
         if (pages_[i]->isCreated() && !pages_[i]->onApply()) {
             setActivePage(i);
+            pageModifiedChanged();
             return false;
         }
     }
-    for (PropertyPage* each : pages_)
-        each->modified_ = false;
     pageModifiedChanged();
     return true;
 }
@@ -182,6 +187,7 @@ void PropertySheet::tabChosen(int index) {
         return;
     shownIndex_ = index;
     next->createWindow();
+    next->onActivating();
     next->onSetActive();
 }
 

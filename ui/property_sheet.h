@@ -58,6 +58,10 @@ public:
 
     void pageModifiedChanged();
 
+    // Counts the sheets' applies in this process: the pages applied by one
+    // press of OK or Apply Now see the same number.
+    static unsigned applyRound() { return applyRound_; }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -78,6 +82,7 @@ private:
     std::vector<PropertyPage*> pages_;
     std::function<void()> helpHandler_;
     std::vector<std::pair<QString, std::function<void()>>> menuCommands_;
+    static unsigned applyRound_;
     int shownIndex_ = -1;
     bool switching_ = false;
 };

@@ -1,29 +1,28 @@
 #include "ui/text_order.h"
 
-#include <QByteArray>
+#include "platform/ascii.h"
+
 #include <algorithm>
+#include <cstring>
 
 namespace ui {
 
-namespace {
-
-unsigned char LowerAscii(char byte) {
-    const auto value = static_cast<unsigned char>(byte);
-    return (value >= 'A' && value <= 'Z') ? static_cast<unsigned char>(value - 'A' + 'a') : value;
+QByteArray ItemSortKey(const QString& text) {
+    QByteArray key = text.toUtf8();
+    std::transform(key.begin(), key.end(), key.begin(), platform::LowerAscii);
+    return key;
 }
 
-} // namespace
+int CompareSortKeys(const QByteArray& left, const QByteArray& right) {
+    const qsizetype common = std::min(left.size(), right.size());
+    const int difference = std::memcmp(left.constData(), right.constData(), common);
+    if (difference != 0)
+        return difference;
+    return left.size() < right.size() ? -1 : (left.size() > right.size() ? 1 : 0);
+}
 
 int CompareItemText(const QString& left, const QString& right) {
-    const QByteArray a = left.toUtf8();
-    const QByteArray b = right.toUtf8();
-    const qsizetype common = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < common; ++i) {
-        const int difference = LowerAscii(a[i]) - LowerAscii(b[i]);
-        if (difference != 0)
-            return difference;
-    }
-    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+    return CompareSortKeys(ItemSortKey(left), ItemSortKey(right));
 }
 
 } // namespace ui

@@ -1,9 +1,7 @@
 #include "pages/controls/ctrl_admin.h"
 
 #include "panel/invocation_state.h"
-#include "panel/panel_app.h"
 
-#include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -11,22 +9,21 @@
 
 namespace {
 
-QGroupBox* MakeGroup(const QString& title, QRadioButton* first, QRadioButton* second,
-                     QWidget* parent) {
-    auto* group = new QGroupBox(title, parent);
-    auto* layout = new QVBoxLayout(group);
-    layout->addWidget(first);
-    layout->addWidget(second);
-    return group;
-}
+const char* const kTitle = "Admin Level";
+const char* const kAdminGroupTitle = "DNS Administrator Level";
+const char* const kBeginnerText = "Beginner";
+const char* const kAdvancedText = "Advanced";
+const char* const kReverseGroupTitle = "Reverse Mapping";
+const char* const kClassCText = "C class based generation (Default)";
+const char* const kByClassText = "Based on address class (A, B or C)";
 
-// Selects the button at `index` of an exclusive group; any other index
-// leaves the group with no button selected.
-void SelectInGroup(QButtonGroup* group, int index) {
-    group->setExclusive(false);
-    for (QAbstractButton* button : group->buttons())
-        button->setChecked(group->id(button) == index);
-    group->setExclusive(true);
+// A group box holding the group's buttons, one below the other.
+QGroupBox* MakeGroup(const char* title, const ui::RadioGroup& group, QWidget* parent) {
+    auto* box = new QGroupBox(QString::fromLatin1(title), parent);
+    auto* layout = new QVBoxLayout(box);
+    for (int i = 0; i < group.count(); ++i)
+        layout->addWidget(group.button(i));
+    return box;
 }
 
 int IndexOf(std::optional<std::uint32_t> value) {
@@ -38,49 +35,32 @@ int IndexOf(std::optional<std::uint32_t> value) {
 } // namespace
 
 CTRLAdmin::CTRLAdmin()
-    : ui::PropertyPage(QStringLiteral("Admin Level")),
-      m_beginner(new QRadioButton(QStringLiteral("Beginner"), this)),
-      m_advanced(new QRadioButton(QStringLiteral("Advanced"), this)),
-      m_classC(new QRadioButton(QStringLiteral("C class based generation (Default)"), this)),
-      m_byClass(new QRadioButton(QStringLiteral("Based on address class (A, B or C)"), this)),
-      m_adminGroup(new QButtonGroup(this)), m_reverseGroup(new QButtonGroup(this)),
-      m_status(new QLabel(this)) {
-    m_adminGroup->addButton(m_beginner, 0);
-    m_adminGroup->addButton(m_advanced, 1);
-    m_reverseGroup->addButton(m_classC, 0);
-    m_reverseGroup->addButton(m_byClass, 1);
+    : CPanelPage(QString::fromLatin1(kTitle), kHelpContext), m_status(new QLabel(this)) {
+    m_adminGroup.addButton(QString::fromLatin1(kBeginnerText));
+    m_adminGroup.addButton(QString::fromLatin1(kAdvancedText));
+    m_reverseGroup.addButton(QString::fromLatin1(kClassCText));
+    m_reverseGroup.addButton(QString::fromLatin1(kByClassText));
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(
-        MakeGroup(QStringLiteral("DNS Administrator Level"), m_beginner, m_advanced, this));
-    layout->addWidget(MakeGroup(QStringLiteral("Reverse Mapping"), m_classC, m_byClass, this));
+    layout->addWidget(MakeGroup(kAdminGroupTitle, m_adminGroup, this));
+    layout->addWidget(MakeGroup(kReverseGroupTitle, m_reverseGroup, this));
     layout->addStretch();
     layout->addWidget(m_status);
+    m_exchange.radio(&m_adminGroup, m_nAdminLevel);
+    m_exchange.radio(&m_reverseGroup, m_nReverseMapping);
+    m_exchange.text(m_status, m_strStatus);
 
-    connect(m_beginner, &QRadioButton::clicked, this,
-            [] { WriteSettingsValue(kAdminLevelValue, 0); });
-    connect(m_advanced, &QRadioButton::clicked, this,
-            [] { WriteSettingsValue(kAdminLevelValue, 1); });
-    connect(m_classC, &QRadioButton::clicked, this,
-            [] { WriteSettingsValue(kGenerateCClassValue, 0); });
-    connect(m_byClass, &QRadioButton::clicked, this,
-            [] { WriteSettingsValue(kGenerateCClassValue, 1); });
+    // Each click is written at once; the index is the stored value.
+    connect(&m_adminGroup, &ui::RadioGroup::clicked, this, [](int index) {
+        WriteSettingsValue(kAdminLevelValue, static_cast<std::uint32_t>(index));
+    });
+    connect(&m_reverseGroup, &ui::RadioGroup::clicked, this, [](int index) {
+        WriteSettingsValue(kGenerateCClassValue, static_cast<std::uint32_t>(index));
+    });
 }
 
 void CTRLAdmin::onInitDialog() {
     m_nAdminLevel = IndexOf(ReadSettingsValue(kAdminLevelValue));
     m_nReverseMapping = IndexOf(ReadSettingsValue(kGenerateCClassValue));
-    PushMembers();
-}
-
-bool CTRLAdmin::onSetActive() {
-    PanelApp().SetHelpContext(kHelpContext);
-    setHelpId(kHelpContext);
-    return true;
-}
-
-void CTRLAdmin::PushMembers() {
-    SelectInGroup(m_adminGroup, m_nAdminLevel);
-    SelectInGroup(m_reverseGroup, m_nReverseMapping);
-    m_status->setText(m_strStatus);
+    m_exchange.toControls();
 }

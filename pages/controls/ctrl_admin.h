@@ -3,13 +3,13 @@
 // settings key at every click.
 #pragma once
 
-#include "ui/property_page.h"
+#include "panel/panel_page.h"
+#include "ui/data_exchange.h"
+#include "ui/radio_group.h"
 
-class QButtonGroup;
 class QLabel;
-class QRadioButton;
 
-class CTRLAdmin : public ui::PropertyPage {
+class CTRLAdmin : public CPanelPage {
     Q_OBJECT
 
 public:
@@ -17,28 +17,18 @@ public:
 
     int adminLevelIndex() const { return m_nAdminLevel; }
     int reverseMappingIndex() const { return m_nReverseMapping; }
-    QRadioButton* beginnerButton() const { return m_beginner; }
-    QRadioButton* advancedButton() const { return m_advanced; }
-    QRadioButton* classCButton() const { return m_classC; }
-    QRadioButton* byClassButton() const { return m_byClass; }
 
     static constexpr int kHelpContext = 14000;
 
 protected:
     void onInitDialog() override;
-    bool onSetActive() override;
 
 private:
-    void PushMembers();
-
     QString m_strStatus;
     int m_nAdminLevel = -1;
     int m_nReverseMapping = -1;
-    QRadioButton* m_beginner;
-    QRadioButton* m_advanced;
-    QRadioButton* m_classC;
-    QRadioButton* m_byClass;
-    QButtonGroup* m_adminGroup;
-    QButtonGroup* m_reverseGroup;
+    ui::RadioGroup m_adminGroup{this};
+    ui::RadioGroup m_reverseGroup{this};
     QLabel* m_status;
+    ui::DataExchange m_exchange{this};
 };

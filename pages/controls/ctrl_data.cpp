@@ -1,17 +1,25 @@
 #include "pages/controls/ctrl_data.h"
 
-#include "pages/controls/service_channel.h"
-#include "panel/panel_app.h"
+#include "panel/service_channel.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+const char* const kTitle = "Database";
+const char* const kDumpText = "Dump";
+const char* const kReloadText = "Reload";
+const char* const kCheckPointText = "Check Point";
+
+} // namespace
+
 CTRLData::CTRLData()
-    : ui::PropertyPage(QStringLiteral("Database")),
-      m_dump(new QPushButton(QStringLiteral("Dump"), this)),
-      m_reload(new QPushButton(QStringLiteral("Reload"), this)),
-      m_checkPoint(new QPushButton(QStringLiteral("Check Point"), this)),
+    : CPanelPage(QString::fromLatin1(kTitle), kHelpContext),
+      m_dump(new QPushButton(QString::fromLatin1(kDumpText), this)),
+      m_reload(new QPushButton(QString::fromLatin1(kReloadText), this)),
+      m_checkPoint(new QPushButton(QString::fromLatin1(kCheckPointText), this)),
       m_status(new QLabel(this)) {
     auto* layout = new QVBoxLayout(this);
     for (QPushButton* button : {m_dump, m_reload, m_checkPoint}) {
@@ -20,6 +28,7 @@ CTRLData::CTRLData()
     }
     layout->addStretch();
     layout->addWidget(m_status);
+    m_exchange.text(m_status, m_strStatus);
 
     connect(m_dump, &QPushButton::clicked, this,
             [] { SendServiceControl(platform::kControlDumpDatabase); });
@@ -30,8 +39,6 @@ CTRLData::CTRLData()
 }
 
 bool CTRLData::onSetActive() {
-    PanelApp().SetHelpContext(kHelpContext);
-    setHelpId(kHelpContext);
     RefreshButtons();
     return true;
 }
@@ -47,9 +54,5 @@ void CTRLData::RefreshButtons() {
     const bool running = ServiceReportsRunning();
     for (QPushButton* button : {m_dump, m_reload, m_checkPoint})
         button->setEnabled(running);
-    PushMembers();
-}
-
-void CTRLData::PushMembers() {
-    m_status->setText(m_strStatus);
+    m_exchange.toControls();
 }

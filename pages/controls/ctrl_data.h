@@ -2,12 +2,13 @@
 // its database, reload it or write a checkpoint.
 #pragma once
 
-#include "ui/property_page.h"
+#include "panel/panel_page.h"
+#include "ui/data_exchange.h"
 
 class QLabel;
 class QPushButton;
 
-class CTRLData : public ui::PropertyPage {
+class CTRLData : public CPanelPage {
     Q_OBJECT
 
 public:
@@ -18,21 +19,16 @@ public:
     // The status page's timer: refresh while the page is in front.
     void OnStatusTick();
 
-    QPushButton* dumpButton() const { return m_dump; }
-    QPushButton* reloadButton() const { return m_reload; }
-    QPushButton* checkPointButton() const { return m_checkPoint; }
-
     static constexpr int kHelpContext = 11000;
 
 protected:
     bool onSetActive() override;
 
 private:
-    void PushMembers();
-
     QString m_strStatus;
     QPushButton* m_dump;
     QPushButton* m_reload;
     QPushButton* m_checkPoint;
     QLabel* m_status;
+    ui::DataExchange m_exchange{this};
 };

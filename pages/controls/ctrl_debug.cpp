@@ -1,14 +1,19 @@
 #include "pages/controls/ctrl_debug.h"
 
-#include "pages/controls/service_channel.h"
 #include "panel/invocation_state.h"
-#include "panel/panel_app.h"
+#include "panel/service_channel.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 
 namespace {
+
+const char* const kTitle = "Debug";
+const char* const kSetToText = "Set to";
+const char* const kSetStartupText = "Set Startup default";
+// The list has no label of its own: the name screen readers give it.
+const char* const kLevelsName = "Debug level";
 
 // The levels 0 to 10 in this order; the leading blanks make the sorted order
 // the level order, so an entry's index is its level.
@@ -24,13 +29,14 @@ std::uint32_t StoredLevel() {
 } // namespace
 
 CTRLDebug::CTRLDebug()
-    : ui::PropertyPage(QStringLiteral("Debug")),
+    : CPanelPage(QString::fromLatin1(kTitle), kHelpContext),
       m_levels(new ui::ComboBox(ui::ComboKind::DropDownList, ui::ItemOrder::Sorted, this)),
-      m_setTo(new QPushButton(QStringLiteral("Set to"), this)),
-      m_setStartup(new QPushButton(QStringLiteral("Set Startup default"), this)),
+      m_setTo(new QPushButton(QString::fromLatin1(kSetToText), this)),
+      m_setStartup(new QPushButton(QString::fromLatin1(kSetStartupText), this)),
       m_status(new QLabel(this)) {
     for (const char* text : kLevelTexts)
         m_levels->addString(QString::fromLatin1(text));
+    m_levels->setAccessibleName(QString::fromLatin1(kLevelsName));
     m_setTo->setEnabled(false);
 
     auto* layout = new QGridLayout(this);
@@ -40,18 +46,17 @@ CTRLDebug::CTRLDebug()
     layout->addWidget(m_status, 3, 0, 1, 2);
     layout->setRowStretch(2, 1);
     layout->setColumnStretch(2, 1);
+    m_exchange.text(m_status, m_strStatus);
 
     connect(m_setTo, &QPushButton::clicked, this, &CTRLDebug::OnSetTo);
     connect(m_setStartup, &QPushButton::clicked, this, &CTRLDebug::OnSetStartupDefault);
 }
 
 void CTRLDebug::onInitDialog() {
-    PushMembers();
+    m_exchange.toControls();
 }
 
 bool CTRLDebug::onSetActive() {
-    PanelApp().SetHelpContext(kHelpContext);
-    setHelpId(kHelpContext);
     SelectStoredLevel();
     RefreshSetButton();
     return true;
@@ -70,9 +75,10 @@ void CTRLDebug::SelectStoredLevel() {
 }
 
 void CTRLDebug::RefreshSetButton() {
+    m_levels->setAccessibleName(QString::fromLatin1(kLevelsName));
     m_setTo->setEnabled(false);
     m_setTo->setEnabled(ServiceReportsRunning());
-    PushMembers();
+    m_exchange.toControls();
 }
 
 // With no selection (a stored level outside 0 to 10) this sends 135, as the
@@ -88,8 +94,4 @@ void CTRLDebug::OnSetStartupDefault() {
     if (!WriteSettingsValue(kDebugLevelValue, static_cast<std::uint32_t>(selected)))
         m_levels->setCurrentSelection(
             previous <= platform::kMaxDebugLevel ? static_cast<int>(previous) : -1);
-}
-
-void CTRLDebug::PushMembers() {
-    m_status->setText(m_strStatus);
 }

@@ -2,13 +2,14 @@
 // at once, or stores the level it starts with.
 #pragma once
 
+#include "panel/panel_page.h"
 #include "ui/combo_box.h"
-#include "ui/property_page.h"
+#include "ui/data_exchange.h"
 
 class QLabel;
 class QPushButton;
 
-class CTRLDebug : public ui::PropertyPage {
+class CTRLDebug : public CPanelPage {
     Q_OBJECT
 
 public:
@@ -22,10 +23,6 @@ public:
     void OnSetTo();
     void OnSetStartupDefault();
 
-    ui::ComboBox* levelList() const { return m_levels; }
-    QPushButton* setToButton() const { return m_setTo; }
-    QPushButton* setStartupButton() const { return m_setStartup; }
-
     static constexpr int kHelpContext = 12000;
     static constexpr std::uint32_t kDefaultLevel = 3;
 
@@ -34,11 +31,10 @@ protected:
     bool onSetActive() override;
 
 private:
-    void PushMembers();
-
     QString m_strStatus;
     ui::ComboBox* m_levels;
     QPushButton* m_setTo;
     QPushButton* m_setStartup;
     QLabel* m_status;
+    ui::DataExchange m_exchange{this};
 };

@@ -1,8 +1,7 @@
 #include "pages/controls/ctrl_stats.h"
 
-#include "pages/controls/service_channel.h"
 #include "panel/invocation_state.h"
-#include "panel/panel_app.h"
+#include "panel/service_channel.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -16,17 +15,30 @@ namespace {
 
 constexpr std::uint32_t kSecondsPerMinute = 60;
 
+const char* const kTitle = "Statistics";
+const char* const kDumpText = "Dump statistics";
+const char* const kDumpOnIntervalText = "Dump on interval";
+const char* const kIntervalLabel = "Interval in minutes";
+// The arrow buttons show no text: strings 1086 and 1085 name them.
+const char* const kUpName = "Interval up";
+const char* const kDownName = "Interval down";
+
 } // namespace
 
 CTRLStats::CTRLStats()
-    : ui::PropertyPage(QStringLiteral("Statistics")),
-      m_dump(new QPushButton(QStringLiteral("Dump statistics"), this)),
-      m_dumpOnIntervalBox(new QCheckBox(QStringLiteral("Dump on interval"), this)),
+    : CPanelPage(QString::fromLatin1(kTitle), kHelpContext),
+      m_dump(new QPushButton(QString::fromLatin1(kDumpText), this)),
+      m_dumpOnIntervalBox(new QCheckBox(QString::fromLatin1(kDumpOnIntervalText), this)),
       m_intervalEdit(new QLineEdit(this)), m_up(new ui::BitmapButton(this)),
       m_down(new ui::BitmapButton(this)) {
     m_intervalEdit->setReadOnly(true);
     m_intervalEdit->setAlignment(Qt::AlignCenter);
     m_intervalEdit->setFixedWidth(70);
+    m_up->setAccessibleName(QString::fromLatin1(kUpName));
+    m_down->setAccessibleName(QString::fromLatin1(kDownName));
+    auto* intervalLabel = new QLabel(QString::fromLatin1(kIntervalLabel), this);
+    intervalLabel->setBuddy(m_intervalEdit);
+    m_intervalEdit->setAccessibleName(intervalLabel->text());
 
     auto* interval = new QHBoxLayout;
     interval->addWidget(m_up);
@@ -36,9 +48,11 @@ CTRLStats::CTRLStats()
     auto* layout = new QGridLayout(this);
     layout->addWidget(m_dump, 0, 0, Qt::AlignLeft);
     layout->addWidget(m_dumpOnIntervalBox, 1, 0);
-    layout->addWidget(new QLabel(QStringLiteral("Interval in minutes"), this), 2, 0);
+    layout->addWidget(intervalLabel, 2, 0);
     layout->addLayout(interval, 3, 0);
     layout->setRowStretch(4, 1);
+    m_exchange.check(m_dumpOnIntervalBox, m_bDumpOnInterval);
+    m_exchange.text(m_intervalEdit, m_strInterval);
 
     connect(m_dump, &QPushButton::clicked, this,
             [] { SendServiceControl(platform::kControlDumpStatistics); });
@@ -63,12 +77,10 @@ void CTRLStats::onInitDialog() {
     m_down->loadBitmaps(ui::DrawArrowBitmap(ui::ArrowDirection::Down, false),
                         ui::DrawArrowBitmap(ui::ArrowDirection::Down, true));
     m_down->sizeToContent();
-    PushMembers();
+    m_exchange.toControls();
 }
 
 bool CTRLStats::onSetActive() {
-    PanelApp().SetHelpContext(kHelpContext);
-    setHelpId(kHelpContext);
     RefreshDumpButton();
     return true;
 }
@@ -84,9 +96,9 @@ void CTRLStats::RefreshDumpButton() {
 }
 
 void CTRLStats::OnDumpOnInterval() {
-    ReadControls();
+    m_exchange.fromControls();
     WriteSettingsValue(kStatsEnabledValue, m_bDumpOnInterval ? 1 : 0);
-    PushMembers();
+    m_exchange.toControls();
 }
 
 void CTRLStats::StepUp() {
@@ -104,14 +116,5 @@ void CTRLStats::StepDown() {
 void CTRLStats::WriteInterval() {
     WriteSettingsValue(kStatsIntervalValue, m_nInterval * kSecondsPerMinute);
     m_strInterval = QString::number(m_nInterval);
-    PushMembers();
-}
-
-void CTRLStats::ReadControls() {
-    m_bDumpOnInterval = m_dumpOnIntervalBox->isChecked();
-}
-
-void CTRLStats::PushMembers() {
-    m_dumpOnIntervalBox->setChecked(m_bDumpOnInterval);
-    m_intervalEdit->setText(m_strInterval);
+    m_exchange.toControls();
 }

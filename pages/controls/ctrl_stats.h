@@ -3,8 +3,9 @@
 // Both settings are written the moment they change.
 #pragma once
 
+#include "panel/panel_page.h"
 #include "ui/bitmap_button.h"
-#include "ui/property_page.h"
+#include "ui/data_exchange.h"
 
 #include <cstdint>
 
@@ -12,7 +13,7 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
-class CTRLStats : public ui::PropertyPage {
+class CTRLStats : public CPanelPage {
     Q_OBJECT
 
 public:
@@ -25,11 +26,6 @@ public:
     void StepDown();
 
     std::uint32_t interval() const { return m_nInterval; }
-    QPushButton* dumpButton() const { return m_dump; }
-    QCheckBox* dumpOnIntervalBox() const { return m_dumpOnIntervalBox; }
-    QLineEdit* intervalEdit() const { return m_intervalEdit; }
-    ui::BitmapButton* upButton() const { return m_up; }
-    ui::BitmapButton* downButton() const { return m_down; }
 
     static constexpr int kHelpContext = 13000;
     static constexpr std::uint32_t kMinMinutes = 15;
@@ -43,8 +39,6 @@ protected:
 
 private:
     void WriteInterval();
-    void ReadControls();
-    void PushMembers();
 
     std::uint32_t m_nInterval = kDefaultSeconds;
     QString m_strInterval;
@@ -54,4 +48,5 @@ private:
     QLineEdit* m_intervalEdit;
     ui::BitmapButton* m_up;
     ui::BitmapButton* m_down;
+    ui::DataExchange m_exchange{this};
 };

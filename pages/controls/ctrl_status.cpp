@@ -1,21 +1,41 @@
 #include "pages/controls/ctrl_status.h"
 
-#include "pages/controls/service_channel.h"
-#include "pages/controls/service_events.h"
 #include "pages/controls/status_lights.h"
 #include "panel/invocation_state.h"
-#include "panel/panel_app.h"
+#include "panel/service_channel.h"
+#include "panel/service_events.h"
 #include "ui/message_box.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <chrono>
 #include <thread>
 
 namespace {
+
+const char* const kTitle = "Status";
+const char* const kStartText = "Start";
+const char* const kStopText = "Stop";
+const char* const kRestartText = "Restart";
+// The list has no label of its own: the name screen readers give it.
+const char* const kEventListName = "Service messages";
+const char* const kEventBoxCaption = "Event Viewer Message";
+const char* const kGettingStatusText = "Getting service status...";
+const char* const kAlreadyRunningText = "Corvane already running !";
+const char* const kCannotStartText = "Unable to start the Corvane";
+const char* const kNoManagerText = "Unable to open Service Control Manager";
+const char* const kNoServiceText = "Unable to access Corvane";
+const char* const kNotAnsweringText = "Corvane stopped *";
+const char* const kUnknownStateText = "Error, result code unknown ?!?";
+const char* const kRefusedText = "Requested operation refused";
+const char* const kCannotStopText = "Unable to stop Corvane";
+const char* const kStartedText = "Corvane Started\n";
+const char* const kStartingText = "Starting Corvane";
+const char* const kStoppingText = "Stopping Corvane";
 
 // The restart sequence lets the stopped service settle before starting it.
 constexpr std::chrono::milliseconds kRestartPause{1000};
@@ -37,23 +57,26 @@ const StateRow kStateRows[] = {
 
 QString StartFailureText(std::uint32_t error) {
     return error == platform::ERROR_SERVICE_ALREADY_RUNNING
-               ? QStringLiteral("Corvane already running !")
-               : QStringLiteral("Unable to start the Corvane");
+               ? QString::fromLatin1(kAlreadyRunningText)
+               : QString::fromLatin1(kCannotStartText);
 }
 
 } // namespace
 
 CTRLStatus::CTRLStatus()
-    : ui::PropertyPage(QStringLiteral("Status")), m_strStatus("Getting service status..."),
-      m_nIconId(kIconStopped), m_start(new QPushButton(QStringLiteral("Start"), this)),
-      m_stop(new QPushButton(QStringLiteral("Stop"), this)),
-      m_restart(new QPushButton(QStringLiteral("Restart"), this)),
+    : CPanelPage(QString::fromLatin1(kTitle), kHelpContext),
+      m_strStatus(QString::fromLatin1(kGettingStatusText)), m_nIconId(kIconStopped),
+      m_start(new QPushButton(QString::fromLatin1(kStartText), this)),
+      m_stop(new QPushButton(QString::fromLatin1(kStopText), this)),
+      m_restart(new QPushButton(QString::fromLatin1(kRestartText), this)),
       m_status(new QLabel(m_strStatus, this)),
       m_list(new ui::ListBox(ui::ItemOrder::Unsorted, this)), m_icon(new QLabel(this)) {
     for (QPushButton* button : {m_start, m_stop, m_restart})
         button->setEnabled(false);
     m_icon->setPixmap(StatusLightIcon(m_nIconId));
     m_status->setMinimumWidth(220);
+    m_list->setAccessibleName(QString::fromLatin1(kEventListName));
+    m_exchange.text(m_status, m_strStatus);
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(m_start);
@@ -79,8 +102,6 @@ void CTRLStatus::onInitDialog() {
 }
 
 bool CTRLStatus::onSetActive() {
-    PanelApp().SetHelpContext(kHelpContext);
-    setHelpId(kHelpContext);
     RefreshStatus();
     return true;
 }
@@ -101,16 +122,16 @@ void CTRLStatus::onTimer(int id) {
 void CTRLStatus::RefreshStatus() {
     if (!g_hSCManager) {
         SetIcon(kIconStopped);
-        m_strStatus = QStringLiteral("Unable to open Service Control Manager");
+        m_strStatus = QString::fromLatin1(kNoManagerText);
     } else if (!g_hService) {
         SetIcon(kIconStopped);
-        m_strStatus = QStringLiteral("Unable to access Corvane");
+        m_strStatus = QString::fromLatin1(kNoServiceText);
     }
     if (g_hService)
         ShowInterrogation();
     if (g_hEventLog && !UpdateEventList())
         return;
-    PushMembers();
+    m_exchange.toControls();
 }
 
 // Sets icon, text and buttons by what an interrogation tells; never disables a
@@ -118,7 +139,7 @@ void CTRLStatus::RefreshStatus() {
 void CTRLStatus::ShowInterrogation() {
     if (!SendServiceControl(platform::SERVICE_CONTROL_INTERROGATE)) {
         SetIcon(kIconStopped);
-        m_strStatus = QStringLiteral("Corvane stopped *");
+        m_strStatus = QString::fromLatin1(kNotAnsweringText);
         m_start->setEnabled(true);
         return;
     }
@@ -136,7 +157,7 @@ void CTRLStatus::ShowInterrogation() {
         return;
     }
     SetIcon(kIconStopped);
-    m_strStatus = QStringLiteral("Error, result code unknown ?!?");
+    m_strStatus = QString::fromLatin1(kUnknownStateText);
 }
 
 bool CTRLStatus::UpdateEventList() {
@@ -162,6 +183,9 @@ bool CTRLStatus::UpdateEventList() {
 // are numbered from 1: a cursor still at 0 (the log was empty when the panel
 // opened) reads from the first record, so that no message is lost.
 void CTRLStatus::ListEventsSince(std::uint32_t count) {
+    // The newest message stays in view unless the user scrolled away from it.
+    QScrollBar* scroll = m_list->verticalScrollBar();
+    const bool following = scroll->value() == scroll->maximum();
     g_nEventCursor = std::max<std::uint32_t>(g_nEventCursor, 1);
     std::optional<platform::EventRecord> record = g_hEventLog->ReadRecord(g_nEventCursor);
     while (record && record->recordNumber <= count) {
@@ -180,11 +204,13 @@ void CTRLStatus::ListEventsSince(std::uint32_t count) {
     g_bSkipFirstEvent = true;
     g_nEventRecords = count;
     g_nEventCursor = count;
+    if (following)
+        m_list->scrollToBottom();
 }
 
 void CTRLStatus::OnStart() {
     m_start->setEnabled(false);
-    ShowStatus(QStringLiteral("Starting Corvane"));
+    ShowStatus(QString::fromLatin1(kStartingText));
     std::uint32_t error = 0;
     if (!SendServiceStart(error))
         ShowStatus(StartFailureText(error));
@@ -193,24 +219,24 @@ void CTRLStatus::OnStart() {
 void CTRLStatus::OnStop() {
     m_stop->setEnabled(false);
     m_restart->setEnabled(false);
-    ShowStatus(QStringLiteral("Stopping Corvane"));
+    ShowStatus(QString::fromLatin1(kStoppingText));
     if (!SendServiceControl(platform::SERVICE_CONTROL_STOP))
-        ShowStatus(QStringLiteral("Requested operation refused"));
+        ShowStatus(QString::fromLatin1(kRefusedText));
 }
 
 void CTRLStatus::OnRestart() {
     m_stop->setEnabled(false);
     m_restart->setEnabled(false);
-    ShowStatus(QStringLiteral("Stopping Corvane"));
+    ShowStatus(QString::fromLatin1(kStoppingText));
     if (!SendServiceControl(platform::SERVICE_CONTROL_STOP)) {
-        ShowStatus(QStringLiteral("Requested operation refused"));
+        ShowStatus(QString::fromLatin1(kRefusedText));
         return;
     }
     if (!WaitForServiceState(platform::SERVICE_STOPPED)) {
-        ShowStatus(QStringLiteral("Unable to stop Corvane"));
+        ShowStatus(QString::fromLatin1(kCannotStopText));
         return;
     }
-    ShowStatus(QStringLiteral("Starting Corvane"));
+    ShowStatus(QString::fromLatin1(kStartingText));
     std::this_thread::sleep_for(kRestartPause);
     std::uint32_t error = 0;
     if (!SendServiceStart(error)) {
@@ -218,10 +244,10 @@ void CTRLStatus::OnRestart() {
         return;
     }
     if (!WaitForServiceState(platform::SERVICE_RUNNING)) {
-        ShowStatus(QStringLiteral("Unable to start the Corvane"));
+        ShowStatus(QString::fromLatin1(kCannotStartText));
         return;
     }
-    ShowStatus(QStringLiteral("Corvane Started\n"));
+    ShowStatus(QString::fromLatin1(kStartedText));
     m_stop->setEnabled(true);
     m_restart->setEnabled(true);
 }
@@ -230,13 +256,13 @@ void CTRLStatus::OnListDoubleClick(int line) {
     if (line < 0 || m_list->currentSelection() < 0)
         return;
     ui::ShowMessageBox(m_list->text(m_list->currentSelection()),
-                       QStringLiteral("Event Viewer Message"), platform::MessageButtons::Ok,
+                       QString::fromLatin1(kEventBoxCaption), platform::MessageButtons::Ok,
                        platform::MessageIcon::Information);
 }
 
 void CTRLStatus::ShowStatus(const QString& text) {
     m_strStatus = text;
-    PushMembers();
+    m_exchange.toControls();
     // The restart sequence blocks the thread: show each step as it comes.
     m_status->repaint();
 }
@@ -246,8 +272,4 @@ void CTRLStatus::SetIcon(int iconId) {
         return;
     m_nIconId = iconId;
     m_icon->setPixmap(StatusLightIcon(iconId));
-}
-
-void CTRLStatus::PushMembers() {
-    m_status->setText(m_strStatus);
 }

@@ -4,13 +4,14 @@
 // second while the panel is open, also behind other pages.
 #pragma once
 
+#include "panel/panel_page.h"
+#include "ui/data_exchange.h"
 #include "ui/list_box.h"
-#include "ui/property_page.h"
 
 class QLabel;
 class QPushButton;
 
-class CTRLStatus : public ui::PropertyPage {
+class CTRLStatus : public CPanelPage {
     Q_OBJECT
 
 public:
@@ -24,11 +25,6 @@ public:
     const QString& statusLine() const { return m_strStatus; }
     int iconId() const { return m_nIconId; }
     int timerId() const { return m_nTimer; }
-    QPushButton* startButton() const { return m_start; }
-    QPushButton* stopButton() const { return m_stop; }
-    QPushButton* restartButton() const { return m_restart; }
-    ui::ListBox* eventList() const { return m_list; }
-    QLabel* statusControl() const { return m_status; }
 
     static constexpr int kHelpContext = 10000;
     static constexpr int kRefreshTimer = 1;
@@ -48,7 +44,6 @@ protected:
 private:
     void ShowStatus(const QString& text);
     void SetIcon(int iconId);
-    void PushMembers();
     void ShowInterrogation();
     // Answers false when the refresh is to end here (the log was cleared).
     bool UpdateEventList();
@@ -64,4 +59,5 @@ private:
     QLabel* m_status;
     ui::ListBox* m_list;
     QLabel* m_icon;
+    ui::DataExchange m_exchange{this};
 };

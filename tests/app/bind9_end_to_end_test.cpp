@@ -49,14 +49,9 @@ protected:
         const auto init = Corvane("init");
         ASSERT_EQ(init.status, 0) << init.output;
         setenv("SystemRoot", root_.c_str(), 1);
-        port_ = FreePort();
-        const int controlPort = FreePort();
-        ASSERT_NE(port_, 0);
-        ASSERT_NE(controlPort, 0);
+        ASSERT_NO_FATAL_FAILURE(UseFreshPorts());
         const auto service = platform::SettingsKey::Open(platform::kServiceKeyPath);
         ASSERT_TRUE(service);
-        ASSERT_TRUE(service->WriteDword("Listen Port", static_cast<std::uint32_t>(port_)));
-        ASSERT_TRUE(service->WriteDword("Control Port", static_cast<std::uint32_t>(controlPort)));
         ASSERT_TRUE(service->WriteDword("Debug Level", 1));
         // Names of the generated records that need no resolver.
         const auto tcpip = platform::SettingsKey::Open(platform::kTcpipKeyPath);
@@ -79,6 +74,33 @@ protected:
 
     testing_support::CommandResult Corvane(const std::string& arguments) const {
         return RunCommand(CorvaneCommand() + " " + arguments + " --root \"" + root_ + "\" 2>&1");
+    }
+
+    void UseFreshPorts() {
+        port_ = FreePort();
+        const int controlPort = FreePort();
+        ASSERT_NE(port_, 0);
+        ASSERT_NE(controlPort, 0);
+        const auto service = platform::SettingsKey::Open(platform::kServiceKeyPath);
+        ASSERT_TRUE(service);
+        ASSERT_TRUE(service->WriteDword("Listen Port", static_cast<std::uint32_t>(port_)));
+        ASSERT_TRUE(service->WriteDword("Control Port", static_cast<std::uint32_t>(controlPort)));
+    }
+
+    // Starts the server with `command`; a port that something outside the
+    // tests took between its reservation and the start is replaced, twice at most.
+    testing_support::CommandResult Start(const std::string& command) {
+        auto start = Corvane(command);
+        for (int retry = 0; retry < 2 && start.status != 0 && PortWasTaken(start); ++retry) {
+            UseFreshPorts();
+            start = Corvane(command);
+        }
+        return start;
+    }
+
+    bool PortWasTaken(const testing_support::CommandResult& start) const {
+        return (start.output + ReadFile(State("named.out"))).find("address in use") !=
+               std::string::npos;
     }
 
     std::string Dig(const std::string& question) const {
@@ -136,7 +158,7 @@ protected:
 };
 
 TEST_F(Bind9EndToEnd, PanelsDriveARealServer) {
-    const auto start = Corvane("service start");
+    const auto start = Start("service start");
     ASSERT_EQ(start.status, 0) << start.output << ReadFile(State("named.out"));
     EXPECT_EQ(start.output, "SERVICE_RUNNING\n");
     EXPECT_TRUE(Answers("www.example.com A", "192.168.10.3\n")) << Dig("www.example.com A");
@@ -234,7 +256,7 @@ TEST_F(Bind9EndToEnd, WhyNamedDidNotStartIsInTheEventLog) {
 // A reload that named-checkconf refuses leaves the running server as it was;
 // a server whose control channel does not answer is still stopped.
 TEST_F(Bind9EndToEnd, RefusedReloadKeepsTheServerAndStopEndsItAnyway) {
-    const auto start = Corvane("bind9 start");
+    const auto start = Start("bind9 start");
     ASSERT_EQ(start.status, 0) << start.output;
     const std::string boot = root_ + "/system32/drivers/etc/named.boot";
     const std::string good = ReadFile(boot);
@@ -270,7 +292,7 @@ TEST_F(Bind9EndToEnd, RunsAsBindWhereBindCanReadTheRoot) {
     for (const auto& entry : fs::recursive_directory_iterator(root_))
         ASSERT_EQ(::lchown(entry.path().c_str(), bind->pw_uid, bind->pw_gid), 0);
     ASSERT_EQ(::lchown(root_.c_str(), bind->pw_uid, bind->pw_gid), 0);
-    const auto start = Corvane("bind9 start");
+    const auto start = Start("bind9 start");
     ASSERT_EQ(start.status, 0) << start.output;
     std::ifstream pidFile(State("named.pid"));
     long pid = 0;

@@ -14,11 +14,16 @@ const char* const kZone = "@ IN SOA ns hostmaster ( 2020010101 3h 1h 1w 1d )\n"
                           "  IN NS ns\n"
                           "ns IN A 10.0.0.1\n";
 
+// The tool's clock, a second before midnight UTC: the serials below must not
+// depend on the day the test runs.
+const char* const kNow = "1798761599"; // 2026-12-31 23:59:59 UTC
+
 class ZoneCommandTest : public ::testing::Test {
 protected:
     testing_support::CommandResult Run(const std::string& arguments) {
-        return RunCommand("cd " + directory.path() + " && " + std::getenv("CORVANE_TOOL") +
-                          " zone " + arguments + " 2>" + directory.file("stderr"));
+        return RunCommand("cd " + directory.path() + " && CORVANE_NOW=" + kNow + " " +
+                          std::getenv("CORVANE_TOOL") + " zone " + arguments + " 2>" +
+                          directory.file("stderr"));
     }
     std::string Errors() { return ReadFile(directory.file("stderr")); }
     TempDir directory;
@@ -51,14 +56,13 @@ TEST_F(ZoneCommandTest, NormalizeWritesAsAnApplyWould) {
     EXPECT_NE(written.find("\t\t\t\t10800\t\t; Refresh\n"), std::string::npos);
     EXPECT_NE(written.find("v6.example.com.\t86400\tIN AAAA ::1\n"), std::string::npos);
 
-    // A file written today gets its serial raised by one.
+    // An older serial takes today's date; a file written today gets its
+    // serial raised by one.
+    EXPECT_NE(Run("check out.db --origin example.com").output.find("serial 2026123101"),
+              std::string::npos);
     Run("normalize out.db --origin example.com --out again.db");
-    const auto check = Run("check out.db --origin example.com");
-    const std::string serial = check.output.substr(check.output.find("serial ") + 7, 10);
     const auto raised = Run("check again.db --origin example.com");
-    EXPECT_NE(raised.output.find("serial " + std::to_string(std::stoul(serial) + 1)),
-              std::string::npos)
-        << raised.output;
+    EXPECT_NE(raised.output.find("serial 2026123102"), std::string::npos) << raised.output;
 }
 
 // The words of a line we cannot take come back once, whole and in their

@@ -1,7 +1,7 @@
+#include "fixed_clock.h"
 #include "model/boot_file.h"
 #include "model/zone.h"
 #include "platform/atomic_file.h"
-#include "platform/clock.h"
 #include "platform/product.h"
 #include "test_support.h"
 
@@ -12,6 +12,7 @@
 #include <sstream>
 #include <unistd.h>
 
+using testing_support::FixedClock;
 using testing_support::MessageRecorder;
 using testing_support::ReadFile;
 using testing_support::TempDir;
@@ -33,13 +34,9 @@ protected:
         WriteRegistry(true);
         setenv("SystemRoot", root_.path().c_str(), 1);
         setenv("USERNAME", "tester", 1);
-        platform::SetClockForTesting(883008000); // 25 December 1997, UTC
         platform::ResetFileFaultsForTesting();
     }
-    void TearDown() override {
-        platform::ResetFileFaultsForTesting();
-        platform::SetClockForTesting(std::nullopt);
-    }
+    void TearDown() override { platform::ResetFileFaultsForTesting(); }
 
     void WriteRegistry(bool withServiceKey) {
         std::string text = "REGEDIT4\n\n";
@@ -53,8 +50,9 @@ protected:
 
     std::string Header(const std::string& title = "Unknown") const {
         return "; " + platform::g_strProductName + " " + platform::g_strProductVersion + "\n; " +
-               title + " output.\n;\n; File Created/Modified " + platform::LocalDateTimeText() +
-               " by tester\n;\n; Options defined\n;\n\n";
+               title +
+               " output.\n;\n; File Created/Modified Thu Dec 25 14:00:00 1997 by tester\n;\n; "
+               "Options defined\n;\n\n";
     }
 
     std::string BootText() const { return ReadFile(bootPath_); }
@@ -90,6 +88,7 @@ protected:
         address->Attach(&list, 1);
     }
 
+    FixedClock clock_{883008000}; // 25 December 1997, 00:00 UTC
     TempDir root_;
     std::string etc_ = root_.file("system32/drivers/etc/");
     std::string bootPath_ = etc_ + "named.boot";

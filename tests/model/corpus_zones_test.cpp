@@ -1,10 +1,10 @@
 // Real zone files: each one that BIND 9 loads must, once normalized by our
 // reader and writer, load again and mean the same to it; none may crash us.
 #include "model/zone.h"
+#include "platform/ascii.h"
 #include "test_support.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -87,8 +87,7 @@ std::vector<std::string> ServerView(const std::string& directory, const std::str
             fields.push_back(word);
         if (fields.empty())
             continue;
-        std::transform(fields[0].begin(), fields[0].end(), fields[0].begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        fields[0] = platform::LowerAsciiText(fields[0]);
         if (fields.size() > 6 && fields[3] == "SOA")
             fields[6] = "SERIAL";
         std::string joined;

@@ -6,8 +6,8 @@
 // after some files were replaced; the save puts those back. What is checked
 // here: Save answers false with a message, and every file is byte for byte
 // the old one, no file left over, none missing.
+#include "fault_points.h"
 #include "model/boot_file.h"
-#include "platform/atomic_file.h"
 #include "platform/clock.h"
 #include "test_support.h"
 
@@ -28,11 +28,6 @@ using testing_support::ReadFile;
 using testing_support::ReadTree;
 using testing_support::TempDir;
 using testing_support::WriteFile;
-
-constexpr FileOperation kOperations[] = {FileOperation::Create, FileOperation::Write,
-                                         FileOperation::Flush, FileOperation::Close,
-                                         FileOperation::Rename};
-constexpr const char* kOperationNames[] = {"create", "write", "flush", "close", "rename"};
 
 const char* const kEtc = "system32/drivers/etc/";
 const char* const kBoot = "system32/drivers/etc/named.boot";
@@ -97,44 +92,34 @@ protected:
     struct CleanRun {
         Tree old;
         Tree saved;
-        std::vector<std::pair<int, int>> points; // operation index, nth
+        std::vector<testing_support::FaultPoint> points;
     };
     // A boot file not read whole is kept as named.boot.old, which the save
     // says.
     CleanRun RunClean(bool bootReadWhole = true) {
         CleanRun run;
         run.old = ReadTree(root.path());
-        MessageRecorder recorder;
-        EXPECT_TRUE(LoadAndSave());
-        EXPECT_EQ(recorder.messages().size(), bootReadWhole ? 0u : 1u);
-        for (int op = 0; op < 5; ++op) {
-            const int count = platform::CountFileOperationsForTesting(kOperations[op]);
-            for (int nth = 1; nth <= count; ++nth)
-                run.points.emplace_back(op, nth);
-        }
+        run.points = testing_support::FaultPointsOf([&] {
+            MessageRecorder recorder;
+            EXPECT_TRUE(LoadAndSave());
+            EXPECT_EQ(recorder.messages().size(), bootReadWhole ? 0u : 1u);
+            // named.boot, three forward zones and three reverse zones, two of them new.
+            EXPECT_GE(platform::CountFileOperationsForTesting(FileOperation::Rename), 7);
+        });
         run.saved = ReadTree(root.path());
         return run;
     }
 
-    // Restores the old tree and saves again with one fault armed; answers the
-    // tree that the failed save left.
-    Tree SaveWithFault(const CleanRun& run, int op, int nth) {
-        testing_support::WriteTree(root.path(), run.old);
-        MessageRecorder recorder;
-        platform::ResetFileFaultsForTesting();
-        platform::FailFileOperationForTesting(kOperations[op], nth, EIO);
-        EXPECT_FALSE(LoadAndSave());
-        platform::ResetFileFaultsForTesting();
-        EXPECT_FALSE(recorder.messages().empty()) << "the user was not told";
-        return ReadTree(root.path());
-    }
-
-    // Fails each fault point of `run` in turn: each leaves the old tree.
+    // Fails each fault point of `run` in turn: each fails the save, tells the
+    // user and leaves the old tree.
     void ExpectEveryFaultLeavesTheOldFiles(const CleanRun& run) {
-        for (const auto& [op, nth] : run.points) {
-            SCOPED_TRACE(std::string(kOperationNames[op]) + " #" + std::to_string(nth));
-            EXPECT_EQ(SaveWithFault(run, op, nth), run.old);
-        }
+        testing_support::ForEachFault(run.points, EIO, [&](const testing_support::FaultPoint&) {
+            testing_support::WriteTree(root.path(), run.old);
+            MessageRecorder recorder;
+            EXPECT_FALSE(LoadAndSave());
+            EXPECT_FALSE(recorder.messages().empty()) << "the user was not told";
+            EXPECT_EQ(ReadTree(root.path()), run.old);
+        });
     }
 
     TempDir root;
@@ -145,8 +130,6 @@ private:
 
 TEST_F(BootSaveFaults, EveryFaultPointFailsTheSaveAndLeavesEveryFileAsItWas) {
     const CleanRun run = RunClean();
-    // named.boot, three forward zones and three reverse zones, two of them new.
-    EXPECT_GE(platform::CountFileOperationsForTesting(FileOperation::Rename), 7);
     ASSERT_NE(run.saved.at(kBoot), run.old.at(kBoot));
     ASSERT_GT(run.saved.size(), run.old.size()) << "the save created no reverse zone";
     ExpectEveryFaultLeavesTheOldFiles(run);
@@ -166,14 +149,6 @@ TEST_F(BootSaveFaults, EveryFaultPointOfASaveKeepingTheOldBootFileLeavesEveryFil
     RecordProperty("fault_points", static_cast<int>(run.points.size()));
     std::cout << "beginner boot save keeping named.boot.old: " << run.points.size()
               << " fault points\n";
-}
-
-TEST_F(BootSaveFaults, AFailedSaveNeverReplacesTheBootFile) {
-    const CleanRun run = RunClean();
-    for (const auto& [op, nth] : run.points) {
-        SCOPED_TRACE(std::string(kOperationNames[op]) + " #" + std::to_string(nth));
-        EXPECT_EQ(SaveWithFault(run, op, nth).at(kBoot), run.old.at(kBoot));
-    }
 }
 
 // Whoever the administrator let read a file still may after a save, whatever

@@ -1,9 +1,9 @@
 // A zone save meeting a failing file system: every create, write, flush, close
 // and rename of a clean save is failed in turn. Each must end in a failure the
 // user is told about, with the directory exactly as it was.
+#include "fault_points.h"
 #include "model/record.h"
 #include "model/zone.h"
-#include "platform/atomic_file.h"
 #include "platform/clock.h"
 #include "test_support.h"
 
@@ -17,18 +17,12 @@
 
 namespace {
 
-using platform::FileOperation;
 using Tree = testing_support::FileTree;
 using testing_support::MessageRecorder;
 using testing_support::ReadFile;
 using testing_support::ReadTree;
 using testing_support::TempDir;
 using testing_support::WriteFile;
-
-constexpr FileOperation kOperations[] = {FileOperation::Create, FileOperation::Write,
-                                         FileOperation::Flush, FileOperation::Close,
-                                         FileOperation::Rename};
-constexpr const char* kOperationNames[] = {"create", "write", "flush", "close", "rename"};
 
 const std::string kOldZone = "@\tIN\tSOA\tns.example.com. hostmaster.example.com. (\n"
                              "\t\t2020010101 10800 3600 604800 86400 )\n"
@@ -75,35 +69,24 @@ protected:
 
 TEST_F(ZoneSaveFaults, EveryFaultPointKeepsTheOldFileAndTellsTheUser) {
     const Tree old = ReadTree(dir.path());
-    {
+    const auto points = testing_support::FaultPointsOf([&] {
         MessageRecorder recorder;
         ASSERT_EQ(EditedZone()->Save(), 0);
         EXPECT_TRUE(recorder.messages().empty());
-    }
-    std::vector<std::pair<int, int>> points; // operation index, nth
-    for (int op = 0; op < 5; ++op) {
-        const int count = platform::CountFileOperationsForTesting(kOperations[op]);
-        EXPECT_GE(count, 1) << kOperationNames[op];
-        for (int nth = 1; nth <= count; ++nth)
-            points.emplace_back(op, nth);
-    }
+    });
     const Tree saved = ReadTree(dir.path());
     ASSERT_NE(saved.at("db.example.com"), old.at("db.example.com"));
 
-    for (const auto& [op, nth] : points) {
-        SCOPED_TRACE(std::string(kOperationNames[op]) + " #" + std::to_string(nth));
+    testing_support::ForEachFault(points, ENOSPC, [&](const testing_support::FaultPoint&) {
         WriteFile(zoneFile, kOldZone);
         auto zone = EditedZone();
         MessageRecorder recorder;
-        platform::ResetFileFaultsForTesting();
-        platform::FailFileOperationForTesting(kOperations[op], nth, ENOSPC);
         EXPECT_EQ(zone->Save(), 1);
-        platform::ResetFileFaultsForTesting();
         ASSERT_FALSE(recorder.messages().empty());
         EXPECT_NE(recorder.messages().front().text.find(zoneFile), std::string::npos)
             << recorder.messages().front().text;
         EXPECT_EQ(ReadTree(dir.path()), old);
-    }
+    });
     RecordProperty("fault_points", static_cast<int>(points.size()));
     std::cout << "zone save: " << points.size() << " fault points\n";
 }

@@ -3,8 +3,8 @@
 // with the record order itself leave, equal records included.
 #include "model/record.h"
 #include "model/tlist.h"
+#include "platform/ascii.h"
 
-#include <cctype>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -28,7 +28,7 @@ protected:
     std::string RandomOwner(const Case& c) {
         const unsigned depth = random() % 4;
         if (depth == 0)
-            return random() % 2 ? c.origin : Upper(c.origin);
+            return random() % 2 ? c.origin : platform::UpperAsciiText(c.origin);
         std::string owner;
         for (unsigned i = 0; i < depth; ++i)
             owner += std::string(c.labels[random() % c.labels.size()]) + ".";
@@ -52,12 +52,6 @@ protected:
             record->ownerName = RandomOwner(c);
         }
         record->Attach(&records, 1);
-    }
-
-    static std::string Upper(std::string text) {
-        for (char& c : text)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return text;
     }
 
     // Fills the list with `count` random records, sorts it, and checks the
@@ -113,7 +107,7 @@ TEST(CompareReversedNames, AnswersAsTheReversedTextsCompare) {
         const std::string a = name() + suffix;
         const std::string b = name() + suffix;
         ASSERT_EQ(Sign(CompareReversedNames(a, b)),
-                  Sign(CompareNoCase(ReverseLabels(a), ReverseLabels(b))))
+                  Sign(platform::CompareAsciiNoCase(ReverseLabels(a), ReverseLabels(b))))
             << a << " / " << b;
     }
 }

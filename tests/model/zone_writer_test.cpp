@@ -1,6 +1,6 @@
+#include "fixed_clock.h"
 #include "model/zone.h"
 #include "platform/atomic_file.h"
-#include "platform/clock.h"
 #include "test_support.h"
 
 #include <cerrno>
@@ -12,6 +12,7 @@
 
 namespace {
 
+using testing_support::FixedClock;
 using testing_support::MessageRecorder;
 using testing_support::ReadFile;
 using testing_support::TempDir;
@@ -33,16 +34,12 @@ const char* const kTemplate = ";@\t\t\tIN\tSOA\t<Origin Name>. <Admin EMail>. (\
 class ZoneWriterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::SetClockForTesting(k17October1997);
         setenv("USERNAME", "admin", 1);
         zone.domain = "example.com";
         zone.fileName = directory.file("db.example.com.txt");
         zone.loaded = true;
     }
-    void TearDown() override {
-        platform::SetClockForTesting(std::nullopt);
-        platform::ResetFileFaultsForTesting();
-    }
+    void TearDown() override { platform::ResetFileFaultsForTesting(); }
     CRR& Add(const std::string& owner, int type, const std::string& data1 = std::string()) {
         auto* record = new CRR;
         record->origin = zone.domain;
@@ -66,6 +63,7 @@ protected:
         return text.substr(start + std::string(kTemplate).size());
     }
 
+    FixedClock clock{k17October1997};
     TempDir directory;
     MessageRecorder recorder;
     CZone zone;
@@ -86,9 +84,9 @@ TEST_F(ZoneWriterTest, HeaderTemplateAndSections) {
     const std::string text = ReadFile(zone.fileName);
     EXPECT_EQ(text.substr(0, text.find("; File Created")),
               "; Corvane Version 1.0.0\n; 'Corvane Database' control panel applet output.\n;\n");
-    EXPECT_NE(text.find("; File Created/Modified " + platform::LocalDateTimeText() +
-                        " by admin\n; Authoritative data for example.com (file " + zone.fileName +
-                        ")\n;\n\n" + kTemplate),
+    EXPECT_NE(text.find("; File Created/Modified Sat Oct 18 02:00:00 1997 by admin\n; "
+                        "Authoritative data for example.com (file " +
+                        zone.fileName + ")\n;\n\n" + kTemplate),
               std::string::npos);
     EXPECT_EQ(Body(), "@\t\t\tin\tsoa\tns.example.com.\thostmaster.example.com.\t(\n"
                       "\t\t\t\t1997101701\t; Serial number\n"

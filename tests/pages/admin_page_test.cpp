@@ -2,6 +2,7 @@
 #include "panel/entry_points.h"
 #include "panel/invocation_state.h"
 #include "panel_test_support.h"
+#include "widget_finder.h"
 
 #include <QRadioButton>
 #include <QTest>
@@ -30,21 +31,27 @@ void WithAdminPage(const std::function<void(CTRLAdmin&, MyPropSheet&)>& steps) {
 TEST(AdminPage, WithNothingStoredSelectsBeginnerAndClassC) {
     ServiceRoot root;
     WithAdminPage([](CTRLAdmin& admin, MyPropSheet&) {
-        EXPECT_TRUE(admin.beginnerButton()->isChecked());
-        EXPECT_FALSE(admin.advancedButton()->isChecked());
-        EXPECT_TRUE(admin.classCButton()->isChecked());
-        EXPECT_FALSE(admin.byClassButton()->isChecked());
+        EXPECT_TRUE(testing_support::FindControl<QRadioButton>(admin, "Beginner")->isChecked());
+        EXPECT_FALSE(testing_support::FindControl<QRadioButton>(admin, "Advanced")->isChecked());
+        EXPECT_TRUE(
+            testing_support::FindControl<QRadioButton>(admin, "C class based generation (Default)")
+                ->isChecked());
+        EXPECT_FALSE(
+            testing_support::FindControl<QRadioButton>(admin, "Based on address class (A, B or C)")
+                ->isChecked());
     });
 }
 
 TEST(AdminPage, EachClickIsWrittenAtOnceAndCancelDoesNotUndoIt) {
     ServiceRoot root;
     WithAdminPage([&](CTRLAdmin& admin, MyPropSheet& sheet) {
-        ClickIndicator(admin.advancedButton());
+        ClickIndicator(testing_support::FindControl<QRadioButton>(admin, "Advanced"));
         EXPECT_EQ(root.value(kAdminLevelValue), 1u);
-        ClickIndicator(admin.byClassButton());
+        ClickIndicator(testing_support::FindControl<QRadioButton>(
+            admin, "Based on address class (A, B or C)"));
         EXPECT_EQ(root.value(kGenerateCClassValue), 1u);
-        ClickIndicator(admin.classCButton());
+        ClickIndicator(testing_support::FindControl<QRadioButton>(
+            admin, "C class based generation (Default)"));
         EXPECT_EQ(root.value(kGenerateCClassValue), 0u);
         sheet.pressCancel();
     });
@@ -57,11 +64,15 @@ TEST(AdminPage, StoredValuesSelectTheirButtonsAndOthersSelectNone) {
     root.setValue(kAdminLevelValue, 1);
     root.setValue(kGenerateCClassValue, 7);
     WithAdminPage([&](CTRLAdmin& admin, MyPropSheet&) {
-        EXPECT_TRUE(admin.advancedButton()->isChecked());
-        EXPECT_FALSE(admin.classCButton()->isChecked());
-        EXPECT_FALSE(admin.byClassButton()->isChecked());
-        ClickIndicator(admin.beginnerButton());
-        EXPECT_FALSE(admin.advancedButton()->isChecked());
+        EXPECT_TRUE(testing_support::FindControl<QRadioButton>(admin, "Advanced")->isChecked());
+        EXPECT_FALSE(
+            testing_support::FindControl<QRadioButton>(admin, "C class based generation (Default)")
+                ->isChecked());
+        EXPECT_FALSE(
+            testing_support::FindControl<QRadioButton>(admin, "Based on address class (A, B or C)")
+                ->isChecked());
+        ClickIndicator(testing_support::FindControl<QRadioButton>(admin, "Beginner"));
+        EXPECT_FALSE(testing_support::FindControl<QRadioButton>(admin, "Advanced")->isChecked());
         EXPECT_EQ(root.value(kAdminLevelValue), 0u);
     });
 }

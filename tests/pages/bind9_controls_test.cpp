@@ -2,12 +2,13 @@
 // traced, restarted and stopped from the pages.
 #include "pages/controls/ctrl_debug.h"
 #include "pages/controls/ctrl_status.h"
-#include "pages/controls/service_channel.h"
 #include "pages/controls/status_lights.h"
 #include "panel/entry_points.h"
 #include "panel/invocation_state.h"
+#include "panel/service_channel.h"
 #include "panel_test_support.h"
 #include "test_support.h"
+#include "widget_finder.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -47,8 +48,9 @@ bool RefreshUntil(CTRLStatus& page, const QString& line) {
 }
 
 bool Listed(const CTRLStatus& page, const QString& line) {
-    for (int i = 0; i < page.eventList()->count(); ++i) {
-        if (page.eventList()->text(i) == line)
+    for (int i = 0;
+         i < testing_support::FindControl<ui::ListBox>(page, "Service messages")->count(); ++i) {
+        if (testing_support::FindControl<ui::ListBox>(page, "Service messages")->text(i) == line)
             return true;
     }
     return false;
@@ -100,33 +102,39 @@ TEST_F(Bind9Controls, StartTraceRestartAndStop) {
     RunPanel(CallDNSServicePanel, [&](MyPropSheet& sheet) {
         auto& status = *qobject_cast<CTRLStatus*>(sheet.page(0));
         ASSERT_TRUE(RefreshUntil(status, "Corvane stopped *"));
-        Click(status.startButton());
+        Click(testing_support::FindControl<QPushButton>(status, "Start"));
         ASSERT_TRUE(RefreshUntil(status, "Corvane Running")) << Corvane("bind9 status").output;
         EXPECT_EQ(status.iconId(), kIconRunning);
-        EXPECT_TRUE(status.stopButton()->isEnabled());
-        EXPECT_TRUE(status.restartButton()->isEnabled());
-        ASSERT_GT(status.eventList()->count(), 0);
-        EXPECT_TRUE(status.eventList()->text(0).startsWith("starting"));
+        EXPECT_TRUE(testing_support::FindControl<QPushButton>(status, "Stop")->isEnabled());
+        EXPECT_TRUE(testing_support::FindControl<QPushButton>(status, "Restart")->isEnabled());
+        ASSERT_GT(testing_support::FindControl<ui::ListBox>(status, "Service messages")->count(),
+                  0);
+        EXPECT_TRUE(testing_support::FindControl<ui::ListBox>(status, "Service messages")
+                        ->text(0)
+                        .startsWith("starting"));
         EXPECT_TRUE(Listed(status, "running"));
 
         ASSERT_TRUE(sheet.setActivePage(kDebugPage));
         auto& debug = *qobject_cast<CTRLDebug*>(sheet.page(kDebugPage));
         emit status.timerTicked();
-        ASSERT_TRUE(debug.levelList()->setCurrentSelection(4));
-        ASSERT_TRUE(debug.setToButton()->isEnabled());
-        Click(debug.setToButton());
+        ASSERT_TRUE(testing_support::FindControl<ui::ComboBox>(debug, "Debug level")
+                        ->setCurrentSelection(4));
+        ASSERT_TRUE(testing_support::FindControl<QPushButton>(debug, "Set to")->isEnabled());
+        Click(testing_support::FindControl<QPushButton>(debug, "Set to"));
         EXPECT_EQ(g_dwLastControl, platform::kControlDebugLevel + 4);
         EXPECT_NE(Corvane("bind9 status").output.find("debug level: 4"), std::string::npos);
 
         ASSERT_TRUE(sheet.setActivePage(0));
-        Click(status.restartButton());
+        Click(testing_support::FindControl<QPushButton>(status, "Restart"));
         EXPECT_EQ(status.statusLine(), "Corvane Started\n");
         ASSERT_TRUE(RefreshUntil(status, "Corvane Running"));
         // The new start's message restarted the list.
-        EXPECT_TRUE(status.eventList()->text(0).startsWith("starting"));
+        EXPECT_TRUE(testing_support::FindControl<ui::ListBox>(status, "Service messages")
+                        ->text(0)
+                        .startsWith("starting"));
         EXPECT_EQ(Corvane("bind9 status").output.find("debug level: 4"), std::string::npos);
 
-        Click(status.stopButton());
+        Click(testing_support::FindControl<QPushButton>(status, "Stop"));
         EXPECT_TRUE(RefreshUntil(status, "Corvane stopped *"));
         EXPECT_EQ(Corvane("bind9 status").status, 1);
     });

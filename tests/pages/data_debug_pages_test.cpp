@@ -1,10 +1,11 @@
 #include "pages/controls/ctrl_data.h"
 #include "pages/controls/ctrl_debug.h"
 #include "pages/controls/ctrl_status.h"
-#include "pages/controls/service_channel.h"
 #include "panel/entry_points.h"
 #include "panel/invocation_state.h"
+#include "panel/service_channel.h"
 #include "panel_test_support.h"
+#include "widget_finder.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -30,13 +31,15 @@ TEST(DatabasePage, OffersItsRequestsOnlyWhileTheServiceRuns) {
     ServiceRoot root;
     RunPanel(CallDNSServicePanel, [&](MyPropSheet& sheet) {
         auto& data = Activate<CTRLData>(sheet, kDataPage);
-        for (QPushButton* button :
-             {data.dumpButton(), data.reloadButton(), data.checkPointButton()})
+        for (QPushButton* button : {testing_support::FindControl<QPushButton>(data, "Dump"),
+                                    testing_support::FindControl<QPushButton>(data, "Reload"),
+                                    testing_support::FindControl<QPushButton>(data, "Check Point")})
             EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
         root.setState("running");
         emit qobject_cast<CTRLStatus*>(sheet.page(0))->timerTicked();
-        for (QPushButton* button :
-             {data.dumpButton(), data.reloadButton(), data.checkPointButton()})
+        for (QPushButton* button : {testing_support::FindControl<QPushButton>(data, "Dump"),
+                                    testing_support::FindControl<QPushButton>(data, "Reload"),
+                                    testing_support::FindControl<QPushButton>(data, "Check Point")})
             EXPECT_TRUE(button->isEnabled()) << button->text().toStdString();
     });
 }
@@ -46,11 +49,11 @@ TEST(DatabasePage, SendsDumpReloadAndCheckPoint) {
     root.setState("running");
     RunPanel(CallDNSServicePanel, [&](MyPropSheet& sheet) {
         auto& data = Activate<CTRLData>(sheet, kDataPage);
-        Click(data.dumpButton());
+        Click(testing_support::FindControl<QPushButton>(data, "Dump"));
         EXPECT_EQ(g_dwLastControl, 128u);
-        Click(data.reloadButton());
+        Click(testing_support::FindControl<QPushButton>(data, "Reload"));
         EXPECT_EQ(g_dwLastControl, 129u);
-        Click(data.checkPointButton());
+        Click(testing_support::FindControl<QPushButton>(data, "Check Point"));
         EXPECT_EQ(g_dwLastControl, 134u);
     });
     const std::string calls = root.calls();
@@ -73,9 +76,15 @@ TEST(DebugPage, ShowsTheStoredLevelOrNormalWhenAbsent) {
             root.setValue(kDebugLevelValue, *c.stored);
         RunPanel(CallDNSServicePanel, [&](MyPropSheet& sheet) {
             auto& debug = Activate<CTRLDebug>(sheet, kDebugPage);
-            EXPECT_EQ(debug.levelList()->count(), 11);
-            EXPECT_EQ(debug.levelList()->currentSelection(), c.selected);
-            EXPECT_EQ(debug.levelList()->windowText().toStdString(), c.text);
+            EXPECT_EQ(testing_support::FindControl<ui::ComboBox>(debug, "Debug level")->count(),
+                      11);
+            EXPECT_EQ(testing_support::FindControl<ui::ComboBox>(debug, "Debug level")
+                          ->currentSelection(),
+                      c.selected);
+            EXPECT_EQ(testing_support::FindControl<ui::ComboBox>(debug, "Debug level")
+                          ->windowText()
+                          .toStdString(),
+                      c.text);
         });
     }
 }
@@ -84,17 +93,21 @@ TEST(DebugPage, SetToSendsTheSelectedLevelWhileTheServiceRuns) {
     ServiceRoot root;
     RunPanel(CallDNSServicePanel, [&](MyPropSheet& sheet) {
         auto& debug = Activate<CTRLDebug>(sheet, kDebugPage);
-        EXPECT_FALSE(debug.setToButton()->isEnabled());
-        EXPECT_TRUE(debug.setStartupButton()->isEnabled());
+        EXPECT_FALSE(testing_support::FindControl<QPushButton>(debug, "Set to")->isEnabled());
+        EXPECT_TRUE(
+            testing_support::FindControl<QPushButton>(debug, "Set Startup default")->isEnabled());
         root.setState("running");
-        debug.levelList()->setCurrentSelection(10);
+        testing_support::FindControl<ui::ComboBox>(debug, "Debug level")->setCurrentSelection(10);
         emit qobject_cast<CTRLStatus*>(sheet.page(0))->timerTicked();
-        ASSERT_TRUE(debug.setToButton()->isEnabled());
-        EXPECT_EQ(debug.levelList()->currentSelection(), 10) << "a tick keeps the user's choice";
-        Click(debug.setToButton());
+        ASSERT_TRUE(testing_support::FindControl<QPushButton>(debug, "Set to")->isEnabled());
+        EXPECT_EQ(
+            testing_support::FindControl<ui::ComboBox>(debug, "Debug level")->currentSelection(),
+            10)
+            << "a tick keeps the user's choice";
+        Click(testing_support::FindControl<QPushButton>(debug, "Set to"));
         EXPECT_EQ(g_dwLastControl, 146u);
-        debug.levelList()->setCurrentSelection(0);
-        Click(debug.setToButton());
+        testing_support::FindControl<ui::ComboBox>(debug, "Debug level")->setCurrentSelection(0);
+        Click(testing_support::FindControl<QPushButton>(debug, "Set to"));
         EXPECT_EQ(g_dwLastControl, 136u);
     });
     const std::string calls = root.calls();
@@ -109,7 +122,7 @@ TEST(DebugPage, WithoutASelectionSetToSends135) {
     root.setValue(kDebugLevelValue, 42);
     RunPanel(CallDNSServicePanel, [&](MyPropSheet& sheet) {
         auto& debug = Activate<CTRLDebug>(sheet, kDebugPage);
-        Click(debug.setToButton());
+        Click(testing_support::FindControl<QPushButton>(debug, "Set to"));
         EXPECT_EQ(g_dwLastControl, 135u);
     });
 }
@@ -118,13 +131,14 @@ TEST(DebugPage, SetStartupDefaultStoresTheLevelShownNextTime) {
     ServiceRoot root;
     RunPanel(CallDNSServicePanel, [&](MyPropSheet& sheet) {
         auto& debug = Activate<CTRLDebug>(sheet, kDebugPage);
-        debug.levelList()->setCurrentSelection(7);
-        Click(debug.setStartupButton());
+        testing_support::FindControl<ui::ComboBox>(debug, "Debug level")->setCurrentSelection(7);
+        Click(testing_support::FindControl<QPushButton>(debug, "Set Startup default"));
         EXPECT_EQ(root.value(kDebugLevelValue), 7u);
-        debug.levelList()->setCurrentSelection(1);
+        testing_support::FindControl<ui::ComboBox>(debug, "Debug level")->setCurrentSelection(1);
         sheet.setActivePage(0);
         sheet.setActivePage(kDebugPage);
-        EXPECT_EQ(debug.levelList()->windowText(), " 7 -");
+        EXPECT_EQ(testing_support::FindControl<ui::ComboBox>(debug, "Debug level")->windowText(),
+                  " 7 -");
     });
     EXPECT_EQ(root.calls().find("debug"), std::string::npos) << "storing sends nothing";
 }
@@ -134,13 +148,17 @@ TEST(DebugPage, AFailedStoreGoesBackToTheLevelRead) {
     root.setValue(kDebugLevelValue, 5);
     RunPanel(CallDNSServicePanel, [&](MyPropSheet& sheet) {
         auto& debug = Activate<CTRLDebug>(sheet, kDebugPage);
-        ASSERT_EQ(debug.levelList()->currentSelection(), 5);
+        ASSERT_EQ(
+            testing_support::FindControl<ui::ComboBox>(debug, "Debug level")->currentSelection(),
+            5);
         // A store that deletes keys is never written.
         testing_support::WriteFile(root.registry(), testing_support::ReadFile(root.registry()) +
                                                         "\n[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Old]\n");
-        debug.levelList()->setCurrentSelection(8);
-        Click(debug.setStartupButton());
-        EXPECT_EQ(debug.levelList()->currentSelection(), 3) << "the read fails too: 3";
+        testing_support::FindControl<ui::ComboBox>(debug, "Debug level")->setCurrentSelection(8);
+        Click(testing_support::FindControl<QPushButton>(debug, "Set Startup default"));
+        EXPECT_EQ(
+            testing_support::FindControl<ui::ComboBox>(debug, "Debug level")->currentSelection(), 3)
+            << "the read fails too: 3";
     });
 }
 

@@ -3,7 +3,9 @@
 #include "panel/invocation_state.h"
 #include "panel_test_support.h"
 #include "ui/message_box.h"
+#include "widget_finder.h"
 
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -19,6 +21,10 @@ std::vector<std::string> Lines(const ui::ListBox& list) {
 }
 
 using Lines_ = std::vector<std::string>;
+
+ui::ListBox& EventLines(CTRLStatus& page) {
+    return *testing_support::FindControl<ui::ListBox>(page, "Service messages");
+}
 
 void WithStatusPage(const std::function<void(CTRLStatus&)>& steps) {
     RunPanel(CallDNSServicePanel, [&](MyPropSheet& sheet) {
@@ -37,11 +43,11 @@ TEST_F(EventList, ListsWhatTheServiceSaidSinceItsLastStart) {
     root.appendEvents("starting Corvane\nold message\nstarting Corvane\nloaded 3 zones\n");
     WithStatusPage([&](CTRLStatus& page) {
         EXPECT_EQ(g_nStartRecord, 3u);
-        EXPECT_EQ(Lines(*page.eventList()), (Lines_{"starting Corvane", "loaded 3 zones"}));
+        EXPECT_EQ(Lines(EventLines(page)), (Lines_{"starting Corvane", "loaded 3 zones"}));
         root.appendEvents("zone example.com loaded\n");
         page.RefreshStatus();
         page.RefreshStatus();
-        EXPECT_EQ(Lines(*page.eventList()),
+        EXPECT_EQ(Lines(EventLines(page)),
                   (Lines_{"starting Corvane", "loaded 3 zones", "zone example.com loaded"}));
     });
 }
@@ -49,10 +55,10 @@ TEST_F(EventList, ListsWhatTheServiceSaidSinceItsLastStart) {
 TEST_F(EventList, ANewStartingMessageRestartsTheList) {
     root.appendEvents("starting Corvane\nrunning\n");
     WithStatusPage([&](CTRLStatus& page) {
-        ASSERT_EQ(page.eventList()->count(), 2);
+        ASSERT_EQ(EventLines(page).count(), 2);
         root.appendEvents("Corvane stopping\nstarting Corvane again\nready\n");
         page.RefreshStatus();
-        EXPECT_EQ(Lines(*page.eventList()), (Lines_{"starting Corvane again", "ready"}));
+        EXPECT_EQ(Lines(EventLines(page)), (Lines_{"starting Corvane again", "ready"}));
     });
 }
 
@@ -60,7 +66,7 @@ TEST_F(EventList, ALogWithoutAStartIsListedWhole) {
     root.appendEvents("first\nsecond\n");
     WithStatusPage([&](CTRLStatus& page) {
         EXPECT_EQ(g_nStartRecord, 0u);
-        EXPECT_EQ(Lines(*page.eventList()), (Lines_{"first", "second"}));
+        EXPECT_EQ(Lines(EventLines(page)), (Lines_{"first", "second"}));
     });
 }
 
@@ -68,39 +74,39 @@ TEST_F(EventList, ANewestStartingMessageWaitsForTheNextEvent) {
     root.appendEvents("old\nstarting Corvane\n");
     WithStatusPage([&](CTRLStatus& page) {
         EXPECT_EQ(g_nEventRecords, 2u);
-        EXPECT_EQ(page.eventList()->count(), 0);
+        EXPECT_EQ(EventLines(page).count(), 0);
         root.appendEvents("ready\n");
         page.RefreshStatus();
-        EXPECT_EQ(Lines(*page.eventList()), (Lines_{"starting Corvane", "ready"}));
+        EXPECT_EQ(Lines(EventLines(page)), (Lines_{"starting Corvane", "ready"}));
     });
 }
 
 TEST_F(EventList, AnEmptyLogListsItsFirstMessages) {
     WithStatusPage([&](CTRLStatus& page) {
-        EXPECT_EQ(page.eventList()->count(), 0);
+        EXPECT_EQ(EventLines(page).count(), 0);
         root.appendEvents("starting Corvane\nready\n");
         page.RefreshStatus();
-        EXPECT_EQ(Lines(*page.eventList()), (Lines_{"starting Corvane", "ready"}));
+        EXPECT_EQ(Lines(EventLines(page)), (Lines_{"starting Corvane", "ready"}));
     });
     // A later panel of the same process on an emptied log loses nothing either.
     testing_support::WriteFile(root.eventLog(), "");
     WithStatusPage([&](CTRLStatus& page) {
         root.appendEvents("zone loaded\nready\n");
         page.RefreshStatus();
-        EXPECT_EQ(Lines(*page.eventList()), (Lines_{"zone loaded", "ready"}));
+        EXPECT_EQ(Lines(EventLines(page)), (Lines_{"zone loaded", "ready"}));
     });
 }
 
 TEST_F(EventList, AClearedLogEmptiesTheListAndNewMessagesFollow) {
     root.appendEvents("starting Corvane\nready\n");
     WithStatusPage([&](CTRLStatus& page) {
-        ASSERT_EQ(page.eventList()->count(), 2);
+        ASSERT_EQ(EventLines(page).count(), 2);
         testing_support::WriteFile(root.eventLog(), "");
         page.RefreshStatus();
-        EXPECT_EQ(page.eventList()->count(), 0);
+        EXPECT_EQ(EventLines(page).count(), 0);
         root.appendEvents("after clearing\n");
         page.RefreshStatus();
-        EXPECT_EQ(Lines(*page.eventList()), (Lines_{"after clearing"}));
+        EXPECT_EQ(Lines(EventLines(page)), (Lines_{"after clearing"}));
     });
 }
 
@@ -108,10 +114,32 @@ TEST_F(EventList, RecordsOfAnyLengthAreListedWhole) {
     const std::string longLine(3000, 'x');
     root.appendEvents("starting Corvane\n" + longLine + "\nafter it\n");
     WithStatusPage([&](CTRLStatus& page) {
-        EXPECT_EQ(Lines(*page.eventList()), (Lines_{"starting Corvane", longLine, "after it"}));
+        EXPECT_EQ(Lines(EventLines(page)), (Lines_{"starting Corvane", longLine, "after it"}));
         root.appendEvents(longLine + "\n");
         page.RefreshStatus();
-        EXPECT_EQ(page.eventList()->count(), 4);
+        EXPECT_EQ(EventLines(page).count(), 4);
+    });
+}
+
+TEST_F(EventList, TheNewestMessageStaysInViewUntilTheUserScrollsAway) {
+    std::string lines = "starting Corvane\n";
+    for (int i = 0; i < 60; ++i)
+        lines += "message " + std::to_string(i) + "\n";
+    root.appendEvents(lines);
+    WithStatusPage([&](CTRLStatus& page) {
+        ui::ListBox& list = EventLines(page);
+        QScrollBar* scroll = list.verticalScrollBar();
+        ASSERT_GT(scroll->maximum(), 0) << "the test needs more lines than the list shows";
+        EXPECT_EQ(scroll->value(), scroll->maximum());
+        root.appendEvents("message 60\nmessage 61\n");
+        page.RefreshStatus();
+        EXPECT_EQ(scroll->value(), scroll->maximum());
+        EXPECT_TRUE(list.viewport()->rect().intersects(list.lineRect(list.count() - 1)));
+
+        scroll->setValue(0);
+        root.appendEvents("message 62\n");
+        page.RefreshStatus();
+        EXPECT_EQ(scroll->value(), 0) << "the user's place is kept";
     });
 }
 
@@ -119,8 +147,8 @@ TEST_F(EventList, ADoubleClickShowsTheLineInABox) {
     root.appendEvents("starting Corvane\nzone example.com: 12 records\n");
     WithStatusPage([&](CTRLStatus& page) {
         ui::MessageBoxRecorder recorder;
-        ui::ListBox& list = *page.eventList();
-        const QRect line = list.visualItemRect(list.item(1));
+        ui::ListBox& list = EventLines(page);
+        const QRect line = list.lineRect(1);
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, line.center());
         QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, line.center());
         ASSERT_EQ(recorder.messages().size(), 1u);

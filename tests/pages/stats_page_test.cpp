@@ -1,9 +1,10 @@
 #include "pages/controls/ctrl_stats.h"
 #include "pages/controls/ctrl_status.h"
-#include "pages/controls/service_channel.h"
 #include "panel/entry_points.h"
 #include "panel/invocation_state.h"
+#include "panel/service_channel.h"
 #include "panel_test_support.h"
+#include "widget_finder.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -34,9 +35,12 @@ void WithStatsPage(const std::function<void(CTRLStats&, MyPropSheet&)>& steps) {
 TEST(StatsPage, WithNothingStoredShowsDumpOnIntervalAnd15AndWritesNothing) {
     ServiceRoot root;
     WithStatsPage([](CTRLStats& stats, MyPropSheet&) {
-        EXPECT_TRUE(stats.dumpOnIntervalBox()->isChecked());
-        EXPECT_EQ(stats.intervalEdit()->text(), "15");
-        EXPECT_TRUE(stats.intervalEdit()->isReadOnly());
+        EXPECT_TRUE(
+            testing_support::FindControl<QCheckBox>(stats, "Dump on interval")->isChecked());
+        EXPECT_EQ(testing_support::FindControl<QLineEdit>(stats, "Interval in minutes")->text(),
+                  "15");
+        EXPECT_TRUE(
+            testing_support::FindControl<QLineEdit>(stats, "Interval in minutes")->isReadOnly());
     });
     EXPECT_FALSE(root.value(kStatsIntervalValue));
     EXPECT_FALSE(root.value(kStatsEnabledValue));
@@ -49,7 +53,11 @@ TEST(StatsPage, StoredIntervalsOutsideTheLimitsShow15) {
         ServiceRoot root;
         root.setValue(kStatsIntervalValue, seconds);
         WithStatsPage([&](CTRLStats& stats, MyPropSheet&) {
-            EXPECT_EQ(stats.intervalEdit()->text().toStdString(), shown) << seconds;
+            EXPECT_EQ(testing_support::FindControl<QLineEdit>(stats, "Interval in minutes")
+                          ->text()
+                          .toStdString(),
+                      shown)
+                << seconds;
         });
         EXPECT_EQ(root.value(kStatsIntervalValue), seconds) << "reading writes nothing back";
     }
@@ -72,8 +80,15 @@ TEST(StatsPage, ArrowsStepBy15WithinTheLimitsAndWriteSeconds) {
         ServiceRoot root;
         root.setValue(kStatsIntervalValue, c.storedSeconds);
         WithStatsPage([&](CTRLStats& stats, MyPropSheet&) {
-            QTest::mouseClick(c.up ? stats.upButton() : stats.downButton(), Qt::LeftButton);
-            EXPECT_EQ(stats.intervalEdit()->text().toStdString(), c.shown) << c.storedSeconds;
+            QTest::mouseClick(
+                c.up ? testing_support::FindControl<ui::BitmapButton>(stats, "Interval up")
+                     : testing_support::FindControl<ui::BitmapButton>(stats, "Interval down"),
+                Qt::LeftButton);
+            EXPECT_EQ(testing_support::FindControl<QLineEdit>(stats, "Interval in minutes")
+                          ->text()
+                          .toStdString(),
+                      c.shown)
+                << c.storedSeconds;
         });
         EXPECT_EQ(root.value(kStatsIntervalValue), c.written) << c.storedSeconds;
     }
@@ -82,10 +97,14 @@ TEST(StatsPage, ArrowsStepBy15WithinTheLimitsAndWriteSeconds) {
 TEST(StatsPage, ADoubleClickStepsTwice) {
     ServiceRoot root;
     WithStatsPage([](CTRLStats& stats, MyPropSheet&) {
-        QTest::mouseClick(stats.upButton(), Qt::LeftButton);
-        QTest::mouseDClick(stats.upButton(), Qt::LeftButton);
-        QTest::mouseRelease(stats.upButton(), Qt::LeftButton);
-        EXPECT_EQ(stats.intervalEdit()->text(), "45");
+        QTest::mouseClick(testing_support::FindControl<ui::BitmapButton>(stats, "Interval up"),
+                          Qt::LeftButton);
+        QTest::mouseDClick(testing_support::FindControl<ui::BitmapButton>(stats, "Interval up"),
+                           Qt::LeftButton);
+        QTest::mouseRelease(testing_support::FindControl<ui::BitmapButton>(stats, "Interval up"),
+                            Qt::LeftButton);
+        EXPECT_EQ(testing_support::FindControl<QLineEdit>(stats, "Interval in minutes")->text(),
+                  "45");
     });
     EXPECT_EQ(root.value(kStatsIntervalValue), 2700u);
 }
@@ -94,10 +113,11 @@ TEST(StatsPage, TheCheckBoxWritesStatsEnabled) {
     ServiceRoot root;
     root.setValue(kStatsEnabledValue, 0);
     WithStatsPage([&](CTRLStats& stats, MyPropSheet&) {
-        ASSERT_FALSE(stats.dumpOnIntervalBox()->isChecked());
-        ClickIndicator(stats.dumpOnIntervalBox());
+        ASSERT_FALSE(
+            testing_support::FindControl<QCheckBox>(stats, "Dump on interval")->isChecked());
+        ClickIndicator(testing_support::FindControl<QCheckBox>(stats, "Dump on interval"));
         EXPECT_EQ(root.value(kStatsEnabledValue), 1u);
-        ClickIndicator(stats.dumpOnIntervalBox());
+        ClickIndicator(testing_support::FindControl<QCheckBox>(stats, "Dump on interval"));
         EXPECT_EQ(root.value(kStatsEnabledValue), 0u);
     });
 }
@@ -105,11 +125,14 @@ TEST(StatsPage, TheCheckBoxWritesStatsEnabled) {
 TEST(StatsPage, DumpStatisticsIsOfferedWhileTheServiceRuns) {
     ServiceRoot root;
     WithStatsPage([&](CTRLStats& stats, MyPropSheet& sheet) {
-        EXPECT_FALSE(stats.dumpButton()->isEnabled());
+        EXPECT_FALSE(
+            testing_support::FindControl<QPushButton>(stats, "Dump statistics")->isEnabled());
         root.setState("running");
         emit qobject_cast<CTRLStatus*>(sheet.page(0))->timerTicked();
-        ASSERT_TRUE(stats.dumpButton()->isEnabled());
-        QTest::mouseClick(stats.dumpButton(), Qt::LeftButton);
+        ASSERT_TRUE(
+            testing_support::FindControl<QPushButton>(stats, "Dump statistics")->isEnabled());
+        QTest::mouseClick(testing_support::FindControl<QPushButton>(stats, "Dump statistics"),
+                          Qt::LeftButton);
         EXPECT_EQ(g_dwLastControl, 150u);
     });
     EXPECT_NE(root.calls().find("control 150 (3 words)"), std::string::npos);

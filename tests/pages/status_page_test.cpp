@@ -1,8 +1,9 @@
 #include "pages/controls/ctrl_status.h"
-#include "pages/controls/service_channel.h"
 #include "pages/controls/status_lights.h"
 #include "panel/entry_points.h"
+#include "panel/service_channel.h"
 #include "panel_test_support.h"
+#include "widget_finder.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -19,8 +20,9 @@ struct Buttons {
 };
 
 Buttons EnabledButtons(const CTRLStatus& page) {
-    return {page.startButton()->isEnabled(), page.stopButton()->isEnabled(),
-            page.restartButton()->isEnabled()};
+    return {testing_support::FindControl<QPushButton>(page, "Start")->isEnabled(),
+            testing_support::FindControl<QPushButton>(page, "Stop")->isEnabled(),
+            testing_support::FindControl<QPushButton>(page, "Restart")->isEnabled()};
 }
 
 void Click(QPushButton* button) {
@@ -46,10 +48,10 @@ TEST(StatusPage, AMissingServiceIsReportedAndNothingIsOffered) {
     root.appendEvents("starting Corvane\nready\n");
     WithStatusPage([](CTRLStatus& page) {
         EXPECT_EQ(page.statusLine(), "Unable to access Corvane");
-        EXPECT_EQ(page.statusControl()->text(), "Unable to access Corvane");
+        EXPECT_NE(testing_support::FindControl<QLabel>(page, "Unable to access Corvane"), nullptr);
         EXPECT_EQ(page.iconId(), kIconStopped);
         EXPECT_EQ(EnabledButtons(page), (Buttons{false, false, false}));
-        EXPECT_EQ(page.eventList()->count(), 2);
+        EXPECT_EQ(testing_support::FindControl<ui::ListBox>(page, "Service messages")->count(), 2);
     });
 }
 
@@ -67,9 +69,9 @@ TEST(StatusPage, StartGoesThroughStartPendingToRunning) {
     ServiceRoot root;
     root.setDelay(2);
     WithStatusPage([&](CTRLStatus& page) {
-        Click(page.startButton());
+        Click(testing_support::FindControl<QPushButton>(page, "Start"));
         EXPECT_EQ(page.statusLine(), "Starting Corvane");
-        EXPECT_FALSE(page.startButton()->isEnabled());
+        EXPECT_FALSE(testing_support::FindControl<QPushButton>(page, "Start")->isEnabled());
         page.RefreshStatus();
         EXPECT_EQ(page.statusLine(), "Corvane Initialising");
         EXPECT_EQ(page.iconId(), kIconPending);
@@ -79,7 +81,8 @@ TEST(StatusPage, StartGoesThroughStartPendingToRunning) {
         EXPECT_EQ(page.statusLine(), "Corvane Running");
         EXPECT_EQ(page.iconId(), kIconRunning);
         EXPECT_EQ(EnabledButtons(page), (Buttons{false, true, true}));
-        EXPECT_EQ(page.eventList()->text(0), "starting Corvane");
+        EXPECT_EQ(testing_support::FindControl<ui::ListBox>(page, "Service messages")->text(0),
+                  "starting Corvane");
     });
 }
 
@@ -89,7 +92,7 @@ TEST(StatusPage, StopGoesThroughStopPendingToStopped) {
     root.setDelay(2);
     WithStatusPage([&](CTRLStatus& page) {
         EXPECT_EQ(EnabledButtons(page), (Buttons{false, true, true}));
-        Click(page.stopButton());
+        Click(testing_support::FindControl<QPushButton>(page, "Stop"));
         EXPECT_EQ(page.statusLine(), "Stopping Corvane");
         EXPECT_EQ(EnabledButtons(page), (Buttons{false, false, false}));
         page.RefreshStatus();
@@ -108,7 +111,7 @@ TEST(StatusPage, ARefusedStopIsReported) {
     root.setState("running");
     root.set("refuse-stop");
     WithStatusPage([&](CTRLStatus& page) {
-        Click(page.stopButton());
+        Click(testing_support::FindControl<QPushButton>(page, "Stop"));
         EXPECT_EQ(page.statusLine(), "Requested operation refused");
         EXPECT_EQ(g_dwLastControl, platform::SERVICE_CONTROL_STOP);
         page.RefreshStatus();
@@ -119,11 +122,11 @@ TEST(StatusPage, ARefusedStopIsReported) {
 TEST(StatusPage, StartWhileRunningSaysSo) {
     ServiceRoot root;
     WithStatusPage([&](CTRLStatus& page) {
-        ASSERT_TRUE(page.startButton()->isEnabled());
+        ASSERT_TRUE(testing_support::FindControl<QPushButton>(page, "Start")->isEnabled());
         root.setState("running"); // started from elsewhere
         page.RefreshStatus();
         EXPECT_EQ(EnabledButtons(page), (Buttons{true, true, true}));
-        Click(page.startButton());
+        Click(testing_support::FindControl<QPushButton>(page, "Start"));
         EXPECT_EQ(page.statusLine(), "Corvane already running !");
     });
 }
@@ -132,7 +135,7 @@ TEST(StatusPage, AFailedStartIsReported) {
     ServiceRoot root;
     root.set("refuse-start");
     WithStatusPage([&](CTRLStatus& page) {
-        Click(page.startButton());
+        Click(testing_support::FindControl<QPushButton>(page, "Start"));
         EXPECT_EQ(page.statusLine(), "Unable to start the Corvane");
     });
 }
@@ -142,7 +145,7 @@ TEST(StatusPage, RestartStopsWaitsAndStartsAgain) {
     root.setState("running");
     root.setDelay(2);
     WithStatusPage([&](CTRLStatus& page) {
-        Click(page.restartButton());
+        Click(testing_support::FindControl<QPushButton>(page, "Restart"));
         EXPECT_EQ(page.statusLine(), "Corvane Started\n");
         EXPECT_EQ(EnabledButtons(page), (Buttons{false, true, true}));
         const std::string calls = root.calls();
@@ -160,7 +163,7 @@ TEST(StatusPage, RestartGivesUpWhenTheServiceDoesNotStop) {
     root.setDelay(1);
     root.set("stay-pending");
     WithStatusPage([&](CTRLStatus& page) {
-        Click(page.restartButton());
+        Click(testing_support::FindControl<QPushButton>(page, "Restart"));
         EXPECT_EQ(page.statusLine(), "Unable to stop Corvane");
         EXPECT_EQ(root.calls().find("start"), std::string::npos);
     });
@@ -171,7 +174,7 @@ TEST(StatusPage, RestartReportsARefusedStop) {
     root.setState("running");
     root.set("refuse-stop");
     WithStatusPage([&](CTRLStatus& page) {
-        Click(page.restartButton());
+        Click(testing_support::FindControl<QPushButton>(page, "Restart"));
         EXPECT_EQ(page.statusLine(), "Requested operation refused");
         EXPECT_EQ(root.calls().find("start"), std::string::npos);
     });
@@ -180,6 +183,7 @@ TEST(StatusPage, RestartReportsARefusedStop) {
 TEST(StatusPage, TheTimerRefreshesOnceASecond) {
     ServiceRoot root;
     WithStatusPage([&](CTRLStatus& page) {
+        EXPECT_EQ(page.timerPeriod(CTRLStatus::kRefreshTimer), 1000);
         int ticks = 0;
         QObject::connect(&page, &CTRLStatus::timerTicked, [&] { ++ticks; });
         root.setState("running");

@@ -1,12 +1,11 @@
+#include "modal_support.h"
 #include "panel/about_dlg.h"
 #include "panel/entry_points.h"
 #include "panel_test_support.h"
 #include "platform/product.h"
 
-#include <QApplication>
 #include <QMenu>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -44,8 +43,8 @@ TEST(AboutBox, EverySheetOffersItAtTheEndOfItsMenu) {
 }
 
 void CloseAboutBoxWhenShown(int& shown) {
-    QTimer::singleShot(0, [&shown] {
-        auto* about = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
+    testing_support::OnNextModal([&shown](QWidget* modal) {
+        auto* about = qobject_cast<CAboutDlg*>(modal);
         ASSERT_NE(about, nullptr);
         ++shown;
         QTest::mouseClick(about, Qt::LeftButton, {}, QPoint(5, 5));

@@ -1,9 +1,7 @@
+#include "modal_support.h"
 #include "panel/entry_points.h"
 #include "panel/invocation_state.h"
 #include "panel_test_support.h"
-
-#include <QApplication>
-#include <QTimer>
 
 namespace {
 
@@ -12,8 +10,8 @@ namespace {
 TEST(ModalRun, TheControlsSheetRunsUntilCancelled) {
     testing_support::ServiceRoot root;
     bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto* sheet = qobject_cast<MyPropSheet*>(QApplication::activeModalWidget());
+    testing_support::OnNextModal([&](QWidget* modal) {
+        auto* sheet = qobject_cast<MyPropSheet*>(modal);
         ASSERT_NE(sheet, nullptr);
         seen = true;
         EXPECT_EQ(sheet->windowTitle(), "Corvane Controls");

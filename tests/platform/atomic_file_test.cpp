@@ -1,6 +1,9 @@
+#include "fault_points.h"
 #include "platform/atomic_file.h"
 #include "test_support.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <new>
@@ -187,27 +190,24 @@ TEST_F(AtomicFile, DeferredWritesTakeTheirNamesTogetherAtTheCommit) {
     WriteFile(dir.file("a"), "old a");
     save(false);
     expectOld();
-    ASSERT_TRUE(save(true).ok);
+    const auto points = testing_support::FaultPointsOf(
+        [&] { ASSERT_TRUE(save(true).ok); }, {FileOperation::Flush, FileOperation::Rename});
     EXPECT_EQ(ReadFile(dir.file("a")), "new a");
     EXPECT_EQ(ReadFile(dir.file("b")), "new b");
     EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"a", "b"}));
-    const int flushes = platform::CountFileOperationsForTesting(FileOperation::Flush);
-    const int renames = platform::CountFileOperationsForTesting(FileOperation::Rename);
-    EXPECT_EQ(flushes, 1);
-    for (const auto& [operation, count] :
-         {std::pair{FileOperation::Flush, flushes}, std::pair{FileOperation::Rename, renames}}) {
-        for (int nth = 1; nth <= count; ++nth) {
-            SCOPED_TRACE(nth);
-            WriteFile(dir.file("a"), "old a");
-            std::filesystem::remove(dir.file("b"));
-            platform::ResetFileFaultsForTesting();
-            platform::FailFileOperationForTesting(operation, nth, EIO);
-            const platform::CommitResult result = save(true);
-            EXPECT_FALSE(result.ok);
-            EXPECT_EQ(result.error, EIO);
-            expectOld();
-        }
-    }
+    // One flush of the file system for the whole commit.
+    EXPECT_EQ(
+        std::count_if(points.begin(), points.end(),
+                      [](const auto& point) { return point.operation == FileOperation::Flush; }),
+        1);
+    testing_support::ForEachFault(points, EIO, [&](const testing_support::FaultPoint&) {
+        WriteFile(dir.file("a"), "old a");
+        std::filesystem::remove(dir.file("b"));
+        const platform::CommitResult result = save(true);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.error, EIO);
+        expectOld();
+    });
 }
 
 // Two zones may name one file in two spellings: the later write counts, as
@@ -257,32 +257,19 @@ TEST_F(AtomicFile, EveryFaultKeepsTheOldFile) {
     const std::string old = "old content\r\nwith\0bytes";
     const std::string content(300000, 'n');
     WriteFile(dir.file("target"), old);
-    ASSERT_TRUE(WriteFileAtomically(dir.file("probe"), dir.file("probe.tmp"), content).ok);
-    std::filesystem::remove(dir.file("probe"));
-    std::vector<std::pair<FileOperation, int>> points;
-    for (const auto operation : {FileOperation::Create, FileOperation::Write, FileOperation::Flush,
-                                 FileOperation::Close, FileOperation::Rename}) {
-        const int count = platform::CountFileOperationsForTesting(operation);
-        ASSERT_GE(count, 1);
-        points.emplace_back(operation, count);
-    }
-    int faults = 0;
-    for (const auto& [operation, count] : points) {
-        for (int nth = 1; nth <= count; ++nth) {
-            platform::ResetFileFaultsForTesting();
-            platform::FailFileOperationForTesting(operation, nth, ENOSPC);
-            const auto result =
-                WriteFileAtomically(dir.file("target"), dir.file("target.tmp"), content);
-            EXPECT_FALSE(result.ok);
-            EXPECT_EQ(result.error, ENOSPC);
-            EXPECT_EQ(result.createFailed, operation == FileOperation::Create);
-            EXPECT_EQ(ReadFile(dir.file("target")), old);
-            EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"target"});
-            ++faults;
-        }
-    }
-    EXPECT_GE(faults, 5);
-    platform::ResetFileFaultsForTesting();
+    const auto points = testing_support::FaultPointsOf([&] {
+        ASSERT_TRUE(WriteFileAtomically(dir.file("probe"), dir.file("probe.tmp"), content).ok);
+        std::filesystem::remove(dir.file("probe"));
+    });
+    testing_support::ForEachFault(points, ENOSPC, [&](const testing_support::FaultPoint& point) {
+        const auto result =
+            WriteFileAtomically(dir.file("target"), dir.file("target.tmp"), content);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.error, ENOSPC);
+        EXPECT_EQ(result.createFailed, point.operation == FileOperation::Create);
+        EXPECT_EQ(ReadFile(dir.file("target")), old);
+        EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"target"});
+    });
     ASSERT_TRUE(WriteFileAtomically(dir.file("target"), dir.file("target.tmp"), content).ok);
     EXPECT_EQ(ReadFile(dir.file("target")), content);
 }

@@ -1,34 +1,38 @@
+#include "fixed_clock.h"
 #include "platform/clock.h"
 
-#include <clocale>
 #include <cstdlib>
-#include <ctime>
 #include <gtest/gtest.h>
 
 namespace {
 
-class Clock : public ::testing::Test {
-protected:
-    void TearDown() override { platform::SetClockForTesting(std::nullopt); }
-};
+using testing_support::FixedClock;
 
-TEST_F(Clock, UtcDateDigitsFollowTheFixedClock) {
-    // 2026-12-31 23:30:00 UTC: the local date may already be the next day.
-    ::setenv("TZ", "Pacific/Kiritimati", 1);
-    ::tzset();
-    platform::SetClockForTesting(1798759800);
+constexpr std::time_t kLastHalfHourOf2026 = 1798759800; // 2026-12-31 23:30:00 UTC
+
+// Serials take the UTC date, file headers the local one: fourteen hours
+// ahead, the local date is already in the next year.
+TEST(Clock, SerialDateIsUtcAndHeaderTimeIsLocal) {
+    const FixedClock clock(kLastHalfHourOf2026);
     EXPECT_EQ(platform::UtcDateDigits(), "20261231");
+    EXPECT_EQ(platform::LocalDateTimeText(), "Fri Jan  1 13:30:00 2027");
 }
 
-TEST_F(Clock, LocalTextIsStrftimeLongFormInLocalTime) {
-    ::setenv("TZ", "UTC", 1);
-    ::tzset();
-    std::setlocale(LC_TIME, "C");
-    platform::SetClockForTesting(1798759800);
-    EXPECT_EQ(platform::LocalDateTimeText(), "Thu Dec 31 23:30:00 2026");
+TEST(Clock, LocalTimeFollowsTheTimeZone) {
+    const FixedClock clock(kLastHalfHourOf2026, "America/Los_Angeles");
+    EXPECT_EQ(platform::LocalDateTimeText(), "Thu Dec 31 15:30:00 2026");
 }
 
-TEST_F(Clock, ResettingRestoresTheRealClock) {
+// How the tool under test is given a date.
+TEST(Clock, TheEnvironmentFixesTheClockOfAProgram) {
+    ::setenv("CORVANE_NOW", "1798759800", 1);
+    EXPECT_EQ(platform::UtcDateDigits(), "20261231");
+    ::setenv("CORVANE_NOW", "tomorrow", 1);
+    EXPECT_NE(platform::UtcDateDigits(), "20261231");
+    ::unsetenv("CORVANE_NOW");
+}
+
+TEST(Clock, ResettingRestoresTheRealClock) {
     platform::SetClockForTesting(0);
     EXPECT_EQ(platform::UtcDateDigits(), "19700101");
     platform::SetClockForTesting(std::nullopt);

@@ -1,8 +1,7 @@
-// The settings writes beyond a dword change (which the store's own tests
-// cover) meeting a failing file system: each create, write, flush, close and
-// rename of a clean write is failed in turn, and the write must answer failure
-// with the store file exactly as it was, or still absent.
-#include "platform/atomic_file.h"
+// The settings writes meeting a failing file system: each create, write,
+// flush, close and rename of a clean write is failed in turn, and the write
+// must answer failure with the store file exactly as it was, or still absent.
+#include "fault_points.h"
 #include "platform/settings_store.h"
 #include "test_support.h"
 
@@ -16,15 +15,10 @@
 
 namespace {
 
-using platform::FileOperation;
 using platform::SettingsKey;
 using testing_support::ReadFile;
 using testing_support::TempDir;
 using testing_support::WriteFile;
-
-constexpr FileOperation kOperations[] = {FileOperation::Create, FileOperation::Write,
-                                         FileOperation::Flush, FileOperation::Close,
-                                         FileOperation::Rename};
 
 const std::string kStore = "REGEDIT4\n\n"
                            "[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Corvane]\n"
@@ -39,6 +33,11 @@ struct SettingsWrite {
 };
 
 const SettingsWrite kWrites[] = {
+    {"dword", kStore,
+     [](const std::string& store) {
+         const auto key = SettingsKey::Open(platform::kServiceKeyPath, store);
+         return key && key->WriteDword("Debug Level", 9);
+     }},
     {"string", kStore,
      [](const std::string& store) {
          const auto key = SettingsKey::Open(platform::kServiceKeyPath, store);
@@ -89,29 +88,17 @@ void PrintTo(const SettingsWrite& write, std::ostream* out) {
 
 TEST_P(SettingsWriteFaults, EveryFaultPointFailsAndKeepsTheStore) {
     PutBefore();
-    ASSERT_TRUE(GetParam().run(store));
+    const auto points = testing_support::FaultPointsOf([&] { ASSERT_TRUE(GetParam().run(store)); });
     ASSERT_NE(Now(), GetParam().before);
-    std::vector<std::pair<FileOperation, int>> points;
-    for (const FileOperation operation : kOperations) {
-        const int count = platform::CountFileOperationsForTesting(operation);
-        EXPECT_GE(count, 1);
-        for (int nth = 1; nth <= count; ++nth)
-            points.emplace_back(operation, nth);
-    }
-    for (const auto& [operation, nth] : points) {
-        SCOPED_TRACE("operation " + std::to_string(static_cast<int>(operation)) + " #" +
-                     std::to_string(nth));
+    testing_support::ForEachFault(points, ENOSPC, [&](const testing_support::FaultPoint&) {
         PutBefore();
-        platform::ResetFileFaultsForTesting();
-        platform::FailFileOperationForTesting(operation, nth, ENOSPC);
         EXPECT_FALSE(GetParam().run(store));
-        platform::ResetFileFaultsForTesting();
         EXPECT_EQ(Now(), GetParam().before);
         EXPECT_LE(std::distance(std::filesystem::directory_iterator(dir.path()),
                                 std::filesystem::directory_iterator()),
                   1)
             << "a temporary file was left behind";
-    }
+    });
     RecordProperty("fault_points", static_cast<int>(points.size()));
     std::cout << GetParam().name << " settings write: " << points.size() << " fault points\n";
 }

@@ -30,8 +30,12 @@ protected:
             saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
             ::unsetenv(name);
         }
+        WriteFile(names.file("resolv.conf"),
+                  "domain lab.example\nsearch corp.example other.example\n");
+        platform::SetMachineNameSourcesForTesting({"ns7", names.file("resolv.conf")});
     }
     void TearDown() override {
+        platform::SetMachineNameSourcesForTesting({});
         for (const auto& [name, value] : saved) {
             if (value) {
                 ::setenv(name.c_str(), value->c_str(), 1);
@@ -43,6 +47,7 @@ protected:
 
     TempDir source;
     TempDir work;
+    TempDir names; // this machine's host name and resolver file, fixed
     std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 };
 
@@ -75,14 +80,20 @@ TEST_F(MachineRoot, CreatesACopyWithThisMachinesNames) {
     ASSERT_TRUE(platform::CreateMachineRoot(root, source.path(), error)) << error;
     EXPECT_EQ(ReadFile(root + "/system32/drivers/etc/named.boot"), "directory .\n");
     const std::string store = root + "/system32/config/registry.reg";
-    const platform::MachineNames names = platform::ThisMachineNames();
-    EXPECT_FALSE(names.hostname.empty());
-    EXPECT_EQ(names.hostname.find('.'), std::string::npos);
     EXPECT_EQ(ReadFile(store), std::string(kSourceRegistry) + "\n[" + platform::kTcpipKeyPath +
-                                   "]\n\"Hostname\"=\"" + names.hostname + "\"\n\"Domain\"=\"" +
-                                   names.domain + "\"\n");
+                                   "]\n\"Hostname\"=\"ns7\"\n\"Domain\"=\"corp.example\"\n");
     // The source itself is left alone.
     EXPECT_EQ(ReadFile(source.file("system32/config/registry.reg")), kSourceRegistry);
+}
+
+// A machine without a host name or a resolver file gets empty names.
+TEST_F(MachineRoot, AMachineWithoutNamesGetsEmptyOnes) {
+    platform::SetMachineNameSourcesForTesting({"", names.file("absent.conf")});
+    std::string error;
+    ASSERT_TRUE(platform::CreateMachineRoot(work.file("root"), source.path(), error)) << error;
+    EXPECT_NE(ReadFile(work.file("root/system32/config/registry.reg"))
+                  .find("\"Hostname\"=\"\"\n\"Domain\"=\"\"\n"),
+              std::string::npos);
 }
 
 TEST_F(MachineRoot, FillsAnEmptyDirectoryAndRefusesAFullOne) {
@@ -149,7 +160,8 @@ TEST_F(MachineRoot, PerUserRootIsMadeFromTheDemoRootOnFirstUse) {
     EXPECT_TRUE(fs::exists(*root + "/system32/drivers/etc/named.boot"));
     const auto key = platform::SettingsKey::Open(platform::kTcpipKeyPath);
     ASSERT_TRUE(key);
-    EXPECT_EQ(key->ReadString("Hostname"), platform::ThisMachineNames().hostname);
+    EXPECT_EQ(key->ReadString("Hostname"), "ns7");
+    EXPECT_EQ(key->ReadString("Domain"), "corp.example");
 }
 
 } // namespace

@@ -253,25 +253,4 @@ TEST_F(SettingsStore, ConcurrentWritersLoseNothing) {
     EXPECT_EQ(Entries(), std::vector<std::string>{"registry.reg"});
 }
 
-TEST_F(SettingsStore, EveryWriteFaultKeepsTheOldFile) {
-    using platform::FileOperation;
-    WriteFile(store, kStore);
-    ASSERT_TRUE(Service()->WriteDword("Debug Level", 3));
-    std::vector<std::pair<FileOperation, int>> points;
-    for (const auto operation : {FileOperation::Create, FileOperation::Write, FileOperation::Flush,
-                                 FileOperation::Close, FileOperation::Rename}) {
-        points.emplace_back(operation, platform::CountFileOperationsForTesting(operation));
-        ASSERT_GE(points.back().second, 1);
-    }
-    for (const auto& [operation, count] : points) {
-        for (int nth = 1; nth <= count; ++nth) {
-            platform::ResetFileFaultsForTesting();
-            platform::FailFileOperationForTesting(operation, nth, EIO);
-            EXPECT_FALSE(Service()->WriteDword("Debug Level", 9));
-            EXPECT_EQ(ReadFile(store), kStore);
-            EXPECT_EQ(Entries(), std::vector<std::string>{"registry.reg"});
-        }
-    }
-}
-
 } // namespace

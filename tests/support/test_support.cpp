@@ -1,13 +1,16 @@
 #include "test_support.h"
 
 #include <arpa/inet.h>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <netinet/in.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -102,23 +105,62 @@ bool Installed(const std::string& program) {
                .status == 0;
 }
 
+namespace {
+
+// Whether nothing holds `port` on loopback, for TCP and for UDP, now.
+bool PortIsFree(int port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    bool free = true;
+    for (const int type : {SOCK_STREAM, SOCK_DGRAM}) {
+        const int socket = ::socket(AF_INET, type, 0);
+        free = free && ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        ::close(socket);
+    }
+    return free;
+}
+
+// A port that the kernel would give a new socket, or 0.
+int KernelChosenPort() {
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    const bool bound = ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                       ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+    ::close(socket);
+    return bound ? ntohs(address.sin_port) : 0;
+}
+
+// Takes the lock file of `port`, shared by every test program of the machine;
+// the descriptor stays open, so the port stays taken until the process ends.
+bool ReservePort(int port) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "corvane-test-ports";
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    const std::string lock = (folder / std::to_string(port)).string();
+    const int descriptor = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return false;
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        ::close(descriptor);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int FreePort() {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        const int tcp = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        const bool bound =
-            ::bind(tcp, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-            ::getsockname(tcp, reinterpret_cast<sockaddr*>(&address), &length) == 0;
-        const int udp = ::socket(AF_INET, SOCK_DGRAM, 0);
-        const bool free =
-            bound && ::bind(udp, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-        ::close(udp);
-        ::close(tcp);
-        if (free)
-            return ntohs(address.sin_port);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const int port = KernelChosenPort();
+        // Taken after the lock, the check cannot race another test program.
+        if (port != 0 && ReservePort(port) && PortIsFree(port))
+            return port;
     }
     return 0;
 }

@@ -66,8 +66,10 @@ std::string CorvaneCommand();
 
 // Whether `program` is on the PATH, the system directories added.
 bool Installed(const std::string& program);
-// A loopback port free for UDP and TCP at the moment, the kernel's choice (so
-// that tests running side by side get different ones); 0 when none is.
+// A loopback port free for UDP and TCP at the moment, the kernel's choice.
+// It stays reserved for the rest of the process: no other call, of this or of
+// another test program, answers it again, so a server started later still
+// finds it free unless something outside the tests took it. 0 when none is.
 int FreePort();
 
 } // namespace testing_support

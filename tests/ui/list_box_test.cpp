@@ -68,7 +68,7 @@ TEST(ListBox, ADoubleClickNamesTheLine) {
     list.resize(200, 100);
     list.show();
     QSignalSpy doubleClicked(&list, &ui::ListBox::lineDoubleClicked);
-    const QRect line = list.visualItemRect(list.item(1));
+    const QRect line = list.lineRect(1);
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, line.center());
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, line.center());
     ASSERT_EQ(doubleClicked.count(), 1);

@@ -1,9 +1,8 @@
+#include "modal_support.h"
 #include "ui/message_box.h"
 
-#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,8 +22,8 @@ TEST(MessageBox, TheRecorderAnswersAndKeepsEveryBox) {
 }
 
 TEST(MessageBox, TheRealBoxAnswersWithTheButtonPressed) {
-    QTimer::singleShot(0, [] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    testing_support::OnNextModal([](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->text(), "Retry <b>a.db</b> ?");
         // Texts with names typed or read from files are shown as written.

@@ -1,4 +1,4 @@
-#include "pages/controls/service_channel.h"
+#include "panel/service_channel.h"
 
 #include "panel/invocation_state.h"
 

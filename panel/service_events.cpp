@@ -1,4 +1,4 @@
-#include "pages/controls/service_events.h"
+#include "panel/service_events.h"
 
 #include "platform/service_manager.h"
 
