@@ -91,6 +91,20 @@ private:
         return text + " }";
     }
 
+    // The boot file knows no ports: a master at the server's own listen
+    // address is the server itself, on the port it listens on.
+    std::string Masters(const TList& list) const {
+        std::string text = "{";
+        for (int i = 0; i < list.GetCount(); ++i) {
+            const std::uint32_t address = ElementAt<Address>(list, i)->addr;
+            text += " " + DottedForm(address);
+            if (address == runtime_.listenAddress)
+                text += " port " + std::to_string(runtime_.listenPort);
+            text += ";";
+        }
+        return text + " }";
+    }
+
     void Option(const std::string& statement) { conf_.text += "\t" + statement + ";\n"; }
 
     void PathOption(const std::string& keyword, const std::string& path) {
@@ -217,7 +231,7 @@ private:
             return;
         conf_.text += std::string("\ttype ") + type->second + ";\n";
         if (fromMasters)
-            conf_.text += "\tprimaries " + Addresses(zone.masters) + ";\n";
+            conf_.text += "\tprimaries " + Masters(zone.masters) + ";\n";
         if (file)
             conf_.text += "\tfile " + *file + ";\n";
         // The panels read the backup files of secondary and stub zones.

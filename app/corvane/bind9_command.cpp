@@ -383,6 +383,30 @@ std::optional<pid_t> PidOfServer(const Server& server) {
     return static_cast<pid_t>(pid);
 }
 
+// The line of named's output that says why it stopped: the first that
+// tells of a failure, else its last words before it ended.
+std::string FirstCause(const std::string& output) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < output.size()) {
+        const std::size_t end = std::min(output.find('\n', start), output.size());
+        if (end > start)
+            lines.push_back(output.substr(start, end - start));
+        start = end + 1;
+    }
+    for (const std::string& line : lines) {
+        for (const char* mark : {"unable", "failed", "denied", "error", "not found", "cannot"}) {
+            if (line.find(mark) != std::string::npos && line.find("exiting") == std::string::npos)
+                return line;
+        }
+    }
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+        if (line->find("exiting") == std::string::npos)
+            return *line;
+    }
+    return std::string();
+}
+
 // named would share a port another server holds, and both would answer it.
 bool PortsFree(const Server& server) {
     const std::pair<std::uint32_t, const char*> ports[] = {
@@ -441,8 +465,11 @@ int Start(const Server& server) {
     const int status = Run(words, kStartAllowance);
     if (status != 0) {
         std::ifstream said(server.output);
-        TellLines(server, std::string(std::istreambuf_iterator<char>(said), {}));
-        Tell(server, "named did not start (exit status " + std::to_string(status) + ")");
+        const std::string text(std::istreambuf_iterator<char>(said), {});
+        TellLines(server, text);
+        const std::string cause = FirstCause(text);
+        Tell(server, "named did not start (exit status " + std::to_string(status) + ")" +
+                         (cause.empty() ? "" : ": " + cause));
         return 1;
     }
     if (!WaitUntil([&] { return Running(server); }, kStartAllowance)) {

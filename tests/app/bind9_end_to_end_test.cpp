@@ -162,6 +162,13 @@ TEST_F(Bind9EndToEnd, PanelsDriveARealServer) {
     ASSERT_EQ(start.status, 0) << start.output << ReadFile(State("named.out"));
     EXPECT_EQ(start.output, "SERVICE_RUNNING\n");
     EXPECT_TRUE(Answers("www.example.com A", "192.168.10.3\n")) << Dig("www.example.com A");
+    // The secondary zone is served from its backup, its master being the
+    // server itself, on its own port.
+    EXPECT_TRUE(Answers("example.org SOA",
+                        "ns1.example.com. hostmaster.example.com. 2026010101 10800 3600 691200 "
+                        "86400\n"))
+        << Dig("example.org SOA");
+    EXPECT_TRUE(Answers("www.example.org A", "192.168.20.1\n"));
     EXPECT_EQ(fs::status(State("rndc.key")).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
     // The key's secret is in its own file only; the files that use it include it.
@@ -202,6 +209,7 @@ TEST_F(Bind9EndToEnd, PanelsDriveARealServer) {
          {"\nall zones loaded\n", "\nrunning\n", "\nreceived control channel command 'reload'\n",
           "\nzone 77.168.192.in-addr.arpa/IN: loaded serial", "\nexiting\n"})
         EXPECT_NE(log.find(message), std::string::npos) << message << " in\n" << log;
+    EXPECT_EQ(log.find("failure trying primary"), std::string::npos) << log;
     // Debug output (the start's level 1 here) goes to a file of its own.
     const std::string debugMessage = "now using logging configuration from config file";
     EXPECT_NE(ReadFile(State("named.run")).find("debug 1: " + debugMessage), std::string::npos);
@@ -248,7 +256,8 @@ TEST_F(Bind9EndToEnd, WhyNamedDidNotStartIsInTheEventLog) {
     EXPECT_NE(start.output.find("loading configuration: denied"), std::string::npos)
         << start.output;
     const std::string log = ReadFile(root_ + "/system32/config/Corvane.log");
-    EXPECT_NE(log.find("\nloading configuration: denied\nnamed did not start (exit status 1)\n"),
+    EXPECT_NE(log.find("\nloading configuration: denied\nnamed did not start (exit status 1): "
+                       "loading configuration: denied\n"),
               std::string::npos)
         << log;
 }
