@@ -219,7 +219,7 @@ int RunSaveCommand(const Words& words) {
     }
     CBootFile& model = ModelKeptToTheEnd();
     if (!model.LoadDefault()) {
-        PrintLine(std::cerr, model.lastErrorText);
+        PrintLine(std::cerr, "corvane: " + model.lastErrorText);
         return 1;
     }
     model.title = kPanelTitle;

@@ -2,7 +2,9 @@
 // and the service, for scripts and for servers without a display.
 #include "arguments.h"
 #include "commands.h"
+#include "platform/messages.h"
 
+#include <cstring>
 #include <iostream>
 #include <map>
 
@@ -20,9 +22,23 @@ const char* const kUsage =
     "  service COMMAND [--root DIR]               drive the DNS service\n"
     "  bind9 COMMAND [--root DIR]                 run BIND 9's named as the DNS service\n";
 
+// The data core's message boxes are lines of the tool, with the system's own
+// text for the error number they give.
+int PrintMessage(const platform::Message& message) {
+    std::string text = message.text;
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    std::cerr << "corvane: " << text;
+    if (message.error != 0)
+        std::cerr << " (" << std::strerror(message.error) << ")";
+    std::cerr << '\n';
+    return platform::kAnswerOk;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::SetMessageHandler(PrintMessage);
     const std::map<std::string, int (*)(const Words&)> commands = {
         {"zone", RunZoneCommand}, {"check", RunCheckCommand},     {"init", RunInitCommand},
         {"save", RunSaveCommand}, {"service", RunServiceCommand}, {"bind9", RunBind9Command},

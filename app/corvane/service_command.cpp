@@ -4,9 +4,12 @@
 #include "commands.h"
 #include "platform/machine_root.h"
 #include "platform/service_manager.h"
+#include "platform/settings_file.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -150,6 +153,21 @@ int Control(const ServiceHandle& service, std::uint32_t code) {
     return PrintState(status.dwCurrentState, status.dwCurrentState);
 }
 
+// A service that cannot be opened because its settings cannot be read is
+// not one that is missing from them.
+std::optional<std::string> SettingsFileProblem(const std::string& storeFile) {
+    std::error_code failure;
+    if (!std::filesystem::exists(storeFile, failure))
+        return "the settings file " + storeFile + " does not exist: the root is no machine root";
+    std::ifstream file(storeFile, std::ios::binary);
+    const std::string text(std::istreambuf_iterator<char>(file), {});
+    if (!file.good() && !file.eof())
+        return "the settings file " + storeFile + " cannot be read";
+    if (!SettingsFile::Parse(text))
+        return "the settings file " + storeFile + " cannot be parsed";
+    return std::nullopt;
+}
+
 struct Request {
     std::string command;
     std::optional<std::uint32_t> code; // the control code of a private request
@@ -218,7 +236,10 @@ int RunServiceCommand(const Words& words) {
         return UsageError(problem);
     const auto manager = OpenSCManager();
     const auto service = OpenService(manager.get(), kServiceName);
-    if (!service)
+    if (!service) {
+        if (const auto problem = SettingsFileProblem(manager->storeFile()))
+            std::cerr << "corvane: " << *problem << "\n";
         return Refused(GetLastError());
+    }
     return Send(*service, *request);
 }

@@ -146,7 +146,8 @@ TEST_F(BootCommands, SaveWritesNothingWhenTheBootFileCannotBeRead) {
     fs::remove(Etc("named.boot"));
     const auto save = Run("save");
     EXPECT_EQ(save.status, 1);
-    EXPECT_EQ(save.output, "Error: named.boot file does not exist at " + Etc("named.boot") + "\n");
+    EXPECT_EQ(save.output,
+              "corvane: Error: named.boot file does not exist at " + Etc("named.boot") + "\n");
     EXPECT_FALSE(fs::exists(Etc("named.boot")));
 }
 

@@ -121,7 +121,10 @@ TEST_F(ZoneCommandTest, FailedWriteAnswersTwo) {
     WriteFile(directory.file("db.example"), kZone);
     const auto result = Run("normalize db.example --origin example.com --out nodir/out.db");
     EXPECT_EQ(result.status, 2);
-    EXPECT_NE(Errors().find("Can't create file \"nodir/out.db\", error : "), std::string::npos);
+    EXPECT_NE(Errors().find("corvane: Can't create file \"nodir/out.db\", error : 2 ! (No such "
+                            "file or directory)\n"),
+              std::string::npos)
+        << Errors();
 }
 
 TEST_F(ZoneCommandTest, BadArgumentsGiveOneLineAndStatusTwo) {
