@@ -16,8 +16,15 @@ namespace {
 namespace fs = std::filesystem;
 constexpr std::chrono::milliseconds kCheckLimit{60000};
 
-// Runs a checker and tells each line it said, but the ones that only say
-// that all is well, under `label`.
+// Whether a line of a checker tells nothing about this zone: that all is
+// well, or that the file gives no $TTL, which no file of this system does
+// (its records without a TTL take the SOA minimum, as the server does then).
+bool Uninformative(const std::string& line) {
+    return line.empty() || line == "OK" || line.find(": loaded serial ") != std::string::npos ||
+           line.find(": no TTL specified; using SOA MINTTL instead") != std::string::npos;
+}
+
+// Runs a checker and tells each line it said under `label`.
 int RunChecker(const std::string& label, const std::vector<std::string>& words) {
     using platform::Stream;
     const platform::CommandResult result =
@@ -32,7 +39,7 @@ int RunChecker(const std::string& label, const std::vector<std::string>& words) 
         const std::size_t end = std::min(said.find('\n', start), said.size());
         const std::string line = said.substr(start, end - start);
         start = end + 1;
-        if (line.empty() || line == "OK" || line.find(": loaded serial ") != std::string::npos)
+        if (Uninformative(line))
             continue;
         std::cerr << "corvane: " << label << ": server: " << line << "\n";
     }

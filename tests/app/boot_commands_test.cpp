@@ -98,6 +98,28 @@ TEST_F(BootCommands, CheckPrintsTheRecordedErrorAndRejectedLines) {
         << check.output;
 }
 
+// With --server the real checkers read the demo root too, and what they
+// refuse is told under the zone's name.
+TEST_F(BootCommands, CheckWithTheServersCheckers) {
+    if (!testing_support::Installed("named-checkzone") ||
+        !testing_support::Installed("named-checkconf"))
+        GTEST_SKIP() << "BIND 9's checkers are not installed";
+    const auto clean = Run("check --server");
+    EXPECT_EQ(clean.status, 0) << clean.output;
+    EXPECT_EQ(clean.output.find("corvane:"), std::string::npos) << clean.output;
+
+    WriteFile(Etc("named.boot"), ReadFile(Etc("named.boot")) + "primary\tbad.test\tbad.db\n");
+    WriteFile(Etc("bad.db"), "@ IN SOA ns hm 1 2 3 4 5\n  IN NS ns\nns IN A 10.0.0.1\n"
+                             "ns IN CNAME www\n");
+    const auto refused = Run("check --server");
+    EXPECT_EQ(refused.status, 2);
+    for (const char* line : {"corvane: bad.test: bad.db: error: ns.bad.test: CNAME and other data",
+                             "corvane: bad.test: server: dns_master_load: ",
+                             "corvane: bad.test: server: zone bad.test/IN: not loaded due to "
+                             "errors."})
+        EXPECT_NE(refused.output.find(line), std::string::npos) << line << "\n" << refused.output;
+}
+
 TEST_F(BootCommands, SaveWritesWhatTheCheckReadsBack) {
     const auto save = Run("save");
     ASSERT_EQ(save.status, 0) << save.output;
