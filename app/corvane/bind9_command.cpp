@@ -3,6 +3,7 @@
 // itself or onto rndc over a control channel on loopback, with a key of the
 // root's own.
 #include "arguments.h"
+#include "bind9_stats.h"
 #include "bind9_zone_loads.h"
 #include "commands.h"
 #include "model/address.h"
@@ -16,6 +17,7 @@
 #include "platform/settings_store.h"
 #include "ports.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -45,13 +47,17 @@ const char* const kUsage =
     "usage: corvane bind9 COMMAND [--root DIR]\n"
     "\n"
     "Runs BIND 9's named for the machine root, on the service key's \"Listen Address\",\n"
-    "\"Listen Port\" and \"Control Port\" (defaults 127.0.0.1, 10053 and 10953).\n"
+    "\"Listen Port\" and \"Control Port\" (defaults 127.0.0.1, 10053 and 10953). With\n"
+    "\"Stats Enabled\" (the default), the statistics are dumped every \"Stats Interval\"\n"
+    "seconds (default 900) while named runs.\n"
     "\n"
     "commands:\n"
-    "  start       translate named.boot into named.conf and start named\n"
+    "  start       translate named.boot into named.conf and start named; exit\n"
+    "              status 2 when named runs but refused a zone\n"
     "  stop        stop named and wait until it has ended\n"
     "  status      exit 0 when named answers on its control channel\n"
-    "  reload      translate named.boot again and reload the configuration and zones\n"
+    "  reload      translate named.boot again and reload the configuration and zones;\n"
+    "              exit status 2 when named refused a zone\n"
     "  dump        dump the server's database\n"
     "  checkpoint  write the zones' changes to their files\n"
     "  trace N     set the running debug level to N\n"
@@ -77,12 +83,16 @@ struct Server {
     std::string keyFile;
     std::string rndcConf;
     std::string pidFile;
-    std::string output; // what named says before its logging is set up
+    std::string statsPidFile; // the companion that dumps the statistics
+    std::string output;       // what named says before its logging is set up
     std::string eventLog;
     std::uint32_t address = 0; // network byte order
     std::uint32_t listenPort = kDefaultListenPort;
     std::uint32_t controlPort = kDefaultControlPort;
     std::uint32_t debugLevel = 0;
+    // The statistics page's settings, as it shows them when they are absent.
+    bool statsEnabled = true;
+    std::uint32_t statsInterval = 900; // seconds
 };
 
 void Say(const std::string& line) {
@@ -134,6 +144,8 @@ bool ReadSettings(Server& server) {
     server.listenPort = Setting(key.get(), "Listen Port", kDefaultListenPort);
     server.controlPort = Setting(key.get(), "Control Port", kDefaultControlPort);
     server.debugLevel = Setting(key.get(), "Debug Level", 0);
+    server.statsEnabled = Setting(key.get(), "Stats Enabled", 1) != 0;
+    server.statsInterval = Setting(key.get(), "Stats Interval", 900);
     for (const std::uint32_t port : {server.listenPort, server.controlPort}) {
         if (port == 0 || port > 65535) {
             Say("the port " + std::to_string(port) + " of the service key is not a port");
@@ -157,6 +169,7 @@ std::optional<Server> SelectServer(const Arguments& arguments) {
     server.keyFile = server.state + "/rndc.key";
     server.rndcConf = server.state + "/rndc.conf";
     server.pidFile = server.state + "/named.pid";
+    server.statsPidFile = server.state + "/statistics.pid";
     server.output = server.state + "/named.out";
     server.eventLog = platform::EventLog::Open(platform::kCorvaneEventLogName)->path();
     if (!ReadSettings(server))
@@ -435,6 +448,23 @@ bool ZonesLoaded(const Server& server, std::uintmax_t from) {
     return refused.empty();
 }
 
+// "Stats Interval" is taken as it is stored; the page keeps it at 900 or
+// more, and anything shorter than a second is a second.
+void StartStatistics(const Server& server) {
+    const std::optional<pid_t> named = PidOfServer(server);
+    if (!server.statsEnabled || !named)
+        return;
+    const auto interval = std::chrono::seconds(std::max<std::uint32_t>(server.statsInterval, 1));
+    const std::vector<std::string> request = {platform::FindProgram("rndc"), "-c", server.rndcConf,
+                                              "stats"};
+    const pid_t companion = StartStatisticsCompanion(*named, interval, request);
+    if (companion < 0)
+        Tell(server, "the statistics on an interval cannot be started: " +
+                         std::string(std::strerror(errno)));
+    else
+        Write(server.statsPidFile, std::to_string(companion) + "\n", platform::FileMode::Public);
+}
+
 int Start(const Server& server) {
     if (!PrepareControlChannel(server))
         return 1;
@@ -479,19 +509,9 @@ int Start(const Server& server) {
             ::kill(*pid, SIGTERM);
         return 1;
     }
+    StartStatistics(server);
     // The zones that loaded serve; a refused one is told and fails the start.
     return ZonesLoaded(server, logStart) ? 0 : kExitRefusedZone;
-}
-
-// A process that has ended but was not yet reaped (named's parent is
-// whatever adopted it) counts as ended.
-bool Alive(pid_t pid) {
-    if (::kill(pid, 0) != 0)
-        return false;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text(std::istreambuf_iterator<char>(stat), {});
-    const std::size_t name = text.rfind(')');
-    return name == std::string::npos || text.size() < name + 3 || text[name + 2] != 'Z';
 }
 
 // rndc asks named to stop; a server whose control channel does not answer is
@@ -507,7 +527,7 @@ int Stop(const Server& server) {
     }
     if (!pid)
         return 0;
-    if (!WaitUntil([&] { return !Alive(*pid); }, kStopAllowance)) {
+    if (!WaitUntil([&] { return !ProcessAlive(*pid); }, kStopAllowance)) {
         Say("named (pid " + std::to_string(*pid) + ") has not ended yet");
         return 1;
     }

@@ -99,8 +99,9 @@ protected:
     }
 
     bool PortWasTaken(const testing_support::CommandResult& start) const {
-        return (start.output + ReadFile(State("named.out"))).find("address in use") !=
-               std::string::npos;
+        const std::string said = start.output + ReadFile(State("named.out"));
+        return said.find("address in use") != std::string::npos ||
+               said.find(" is taken by ") != std::string::npos;
     }
 
     std::string Dig(const std::string& question) const {
@@ -214,6 +215,33 @@ TEST_F(Bind9EndToEnd, PanelsDriveARealServer) {
     const std::string debugMessage = "now using logging configuration from config file";
     EXPECT_NE(ReadFile(State("named.run")).find("debug 1: " + debugMessage), std::string::npos);
     EXPECT_EQ(log.find(debugMessage), std::string::npos);
+}
+
+// With "Stats Enabled", the statistics are dumped every "Stats Interval"
+// seconds, as stored, by a companion that ends with named.
+TEST_F(Bind9EndToEnd, StatisticsAreDumpedOnTheInterval) {
+    const auto service = platform::SettingsKey::Open(platform::kServiceKeyPath);
+    ASSERT_TRUE(service && service->WriteDword("Stats Enabled", 1) &&
+                service->WriteDword("Stats Interval", 2));
+    const auto start = Start("bind9 start");
+    ASSERT_EQ(start.status, 0) << start.output;
+    const auto size = [&] {
+        std::error_code missing;
+        const auto bytes = fs::file_size(State("named.stats"), missing);
+        return missing ? 0 : bytes;
+    };
+    ASSERT_TRUE(Eventually([&] { return size() > 0; }));
+    const auto first = size();
+    EXPECT_TRUE(Eventually([&] { return size() > first; }));
+    const pid_t companion = static_cast<pid_t>(std::stol(ReadFile(State("statistics.pid"))));
+    ASSERT_GT(companion, 0);
+    EXPECT_EQ(Corvane("bind9 stop").status, 0);
+    // Ended, whether or not whoever adopted it has reaped it yet.
+    EXPECT_TRUE(Eventually([&] {
+        std::ifstream stat("/proc/" + std::to_string(companion) + "/stat");
+        const std::string text(std::istreambuf_iterator<char>(stat), {});
+        return text.empty() || text.find(") Z ") != std::string::npos;
+    }));
 }
 
 TEST_F(Bind9EndToEnd, AListenAddressThatIsNoAddressIsRefused) {
