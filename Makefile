@@ -26,22 +26,26 @@ test: build
 run: build
 	@$(BUILD)/app/panel_host/corvane-panel
 
-# Every page of the controls panel as a PNG, rendered offscreen.
+# Every page of the controls panel as a PNG, rendered offscreen at the size
+# the sheet opens with.
 screenshots: build
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/app/panel_host/corvane-screenshots $(BUILD)/screenshots
 
 # Release build of the benchmarks: the reference inputs are generated afresh,
 # our outputs checked byte for byte against the reference, then everything timed;
+# the Resource Records page is driven offscreen on the large zone among them;
 # last the list and combo boxes of the panel library, offscreen.
 # At -O3, g++ 12 sees an overlap in std::string's operator+ that cannot happen
 # (its bug 105651): -Wrestrict stays a warning here.
 bench: setup
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_WITH_UI=ON \
 	  -DCMAKE_CXX_FLAGS=-Wno-error=restrict >/dev/null
-	@cmake --build build-bench -j $(JOBS) --target generate_inputs write_outputs run_bench corvane_bench corvane ui_bench
+	@cmake --build build-bench -j $(JOBS) --target generate_inputs write_outputs run_bench corvane_bench corvane \
+	  records_page_bench ui_bench
 	@build-bench/bench/generate_inputs build-bench/inputs
 	@bench/check_outputs.sh build-bench/bench/write_outputs build-bench/inputs ../shared/corpus/zones build-bench/outputs
-	@build-bench/bench/run_bench build-bench/inputs build-bench/bench/corvane_bench build-bench/app/corvane $(RUNS)
+	@build-bench/bench/run_bench build-bench/inputs build-bench/bench/corvane_bench build-bench/app/corvane $(RUNS) \
+	  build-bench/bench/records_page_bench
 	@QT_QPA_PLATFORM=offscreen build-bench/bench/ui_bench 2>/dev/null
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -1,13 +1,16 @@
 // Runs our loaders and the real servers' tools on the same reference inputs and
 // prints wall time and peak memory of each (median of several runs), with our
 // figures as ratios to each peer's.
-//   run_bench INPUTS_DIR CORVANE_BENCH CORVANE [RUNS]
+// A job that times its own steps writes them to its report file, one
+// "what seconds" per line; they are shown under its row.
+//   run_bench INPUTS_DIR CORVANE_BENCH CORVANE [RUNS [RECORDS_PAGE_BENCH]]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <sys/resource.h>
@@ -22,13 +25,27 @@ struct Job {
     std::vector<std::string> argv;
     std::string copyRootFrom; // copied afresh to copyRootTo before every run
     std::string copyRootTo;
+    std::string report = {}; // the job's own timings, when it writes them
 };
 
 struct Figures {
     double seconds = 0;
     long peakKiB = 0;
     bool ok = false;
+    std::vector<std::pair<std::string, double>> steps = {};
 };
+
+std::vector<std::pair<std::string, double>> ReadSteps(const std::string& path) {
+    std::vector<std::pair<std::string, double>> steps;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        const std::size_t blank = line.rfind(' ');
+        if (blank != std::string::npos)
+            steps.emplace_back(line.substr(0, blank), std::atof(line.c_str() + blank + 1));
+    }
+    return steps;
+}
 
 std::optional<Figures> RunOnce(const Job& job) {
     if (!job.copyRootFrom.empty()) {
@@ -64,6 +81,8 @@ std::optional<Figures> RunOnce(const Job& job) {
     figures.seconds = std::chrono::duration<double>(stop - start).count();
     figures.peakKiB = usage.ru_maxrss;
     figures.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!job.report.empty())
+        figures.steps = ReadSteps(job.report);
     return figures;
 }
 
@@ -85,6 +104,10 @@ std::optional<Figures> Measure(const Job& job, int runs) {
     std::sort(seconds.begin(), seconds.end());
     std::sort(peaks.begin(), peaks.end());
     Figures median{seconds[seconds.size() / 2], peaks[peaks.size() / 2], true};
+    for (const auto& figures : all) {
+        if (figures.seconds == median.seconds)
+            median.steps = figures.steps;
+    }
     for (const auto& figures : all)
         median.ok = median.ok && figures.ok;
     return median;
@@ -103,7 +126,9 @@ bool Installed(const std::string& program) {
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: run_bench INPUTS_DIR CORVANE_BENCH CORVANE [RUNS]\n");
+        std::fprintf(
+            stderr,
+            "usage: run_bench INPUTS_DIR CORVANE_BENCH CORVANE [RUNS [RECORDS_PAGE_BENCH]]\n");
         return 2;
     }
     const std::string in = argv[1], ours = argv[2], corvane = argv[3];
@@ -131,6 +156,18 @@ int main(int argc, char** argv) {
         {"kzonecheck 1M", {"kzonecheck", "-o", origin, big}, "", ""},
         {"cat 1M", {"cat", big}, "", ""},
     };
+    // The Resource Records page on the 1M zone: chosen loaded and chosen
+    // unloaded, and the same process with the page shown but no zone chosen.
+    const std::string pageBench = argc > 5 ? argv[5] : "";
+    const std::string pageReport = in + "/records-page.report";
+    if (!pageBench.empty()) {
+        for (const char* mode : {"loaded", "unloaded", "idle"})
+            jobs.push_back({std::string("records page 1M, ") + mode,
+                            {pageBench, big, origin, mode, pageReport},
+                            "",
+                            "",
+                            pageReport});
+    }
     // The same save with its files in memory, where creating and syncing
     // thousands of files costs next to nothing: what the save itself costs.
     const std::string memoryWork = "/dev/shm/corvane-bench-boot-" + std::to_string(getpid());
@@ -153,6 +190,8 @@ int main(int argc, char** argv) {
         }
         std::printf("%-36s %10.3f %12.1f %s\n", job.name.c_str(), figures->seconds,
                     figures->peakKiB / 1024.0, figures->ok ? "ok" : "FAILED");
+        for (const auto& [step, seconds] : figures->steps)
+            std::printf("  %-34s %10.3f\n", step.c_str(), seconds);
         results.emplace_back(job.name, *figures);
     }
     auto find = [&](const std::string& name) -> const Figures* {
@@ -176,6 +215,8 @@ int main(int argc, char** argv) {
         {"corvane save --beginner 100k in memory", "corvane load+write 100k", ""},
         {"corvane load 1M", "corvane load 100k", "<= 13"},
         {"corvane load 1M, add 10k hosts", "corvane load 1M", ""},
+        {"records page 1M, loaded", "records page 1M, idle", "memory <= 1.2"},
+        {"records page 1M, unloaded", "corvane load 1M", ""},
     };
     std::printf("\n%-66s %8s %8s  %s\n", "ratio (ours / theirs)", "time", "memory", "target");
     for (const Ratio& ratio : ratios) {

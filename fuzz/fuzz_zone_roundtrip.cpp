@@ -98,10 +98,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzInputFile input(data, size);
     auto zone = NewZone();
     zone->LoadFile(input.path(), zone->domain, "", 1);
-    if (zone->Save() != 0)
+    // A zone whose SOA did not read whole is not written at all.
+    if (zone->Save() != 0 || !zone->WhyFileIsLeft().empty())
         return 0;
     auto second = ReadBack();
-    if (second->Save() != 0)
+    if (second->Save() != 0 || !second->WhyFileIsLeft().empty())
         return 0;
     auto third = ReadBack();
     const auto before = Contents(*second);

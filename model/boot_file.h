@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 class CBootReader;
 namespace platform {
@@ -24,6 +25,8 @@ public:
     void SetDefaults();
     void Reset();
     int SetEscapes(int enabled);
+    // Records a problem of the file read: the last one is `lastErrorText`,
+    // every one of them is in `problems`.
     int SetError(int code, const std::string& text);
 
     // The reader (boot_reader.cpp): true when the file was read to its end.
@@ -51,6 +54,10 @@ public:
     std::int32_t lastErrorCode = 0;
     int escapesEnabled = 1;
     std::string lastErrorText;
+    std::vector<std::string> problems;
+    // Lines whose directive the reader does not know, as read (without their
+    // line end): the writer writes them back after its own lines.
+    std::vector<std::string> keptLines;
     std::string tokenBuffer;
     std::FILE* currentFile = nullptr;
 
@@ -63,5 +70,6 @@ private:
     friend class CBootReader;
     bool ReplaceBootFile(const std::string& content, const std::string& etcDirectory,
                          platform::UndoFileChanges& save);
+    void NoteSharedFiles();
     int loadDepth_ = 0;
 };

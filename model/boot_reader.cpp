@@ -63,6 +63,8 @@ bool CBootFile::Load(const std::string& path) {
     ++loadDepth_;
     const bool result = CBootReader(*this).ReadFile(path);
     --loadDepth_;
+    if (outermost)
+        NoteSharedFiles();
     if (outermost && !result) {
         const auto expanded = platform::ExpandEnvironment(path, kLongestPath);
         loadIncomplete = loadIncomplete || (expanded && platform::FileExists(*expanded));
@@ -101,6 +103,7 @@ bool CBootReader::ReadFile(const std::string& path) {
     bool ok = true;
     while (ok && !AtEnd()) {
         lineRejected_ = false;
+        captured_.clear();
         if (!ReadWord())
             continue;
         ok = ReadDirective(Word(), *expanded);
@@ -144,6 +147,7 @@ bool CBootReader::ReadDirective(const std::string& directive, const std::string&
         model_.SetError(1, path + ": line " + std::to_string(model_.lineNumber) +
                                ": unknown directive '" + word + "'\n");
         SkipLine();
+        model_.keptLines.push_back(captured_);
     }
     return true;
 }
@@ -262,6 +266,13 @@ void CBootReader::ReadNoForward() {
 // Characters of the current file, read as text: a carriage return before a
 // line feed is dropped.
 int CBootReader::Get() {
+    const int c = RawGet();
+    if (c != EOF)
+        captured_.push_back(static_cast<char>(c));
+    return c;
+}
+
+int CBootReader::RawGet() {
     if (pending_ >= 0) {
         const int c = pending_;
         pending_ = -1;
@@ -279,8 +290,11 @@ int CBootReader::Get() {
 }
 
 void CBootReader::Unget(int c) {
-    if (c != EOF)
-        pending_ = c;
+    if (c == EOF)
+        return;
+    pending_ = c;
+    if (!captured_.empty())
+        captured_.pop_back();
 }
 
 bool CBootReader::AtEnd() const {

@@ -34,6 +34,7 @@ public:
 
 private:
     int Get();
+    int RawGet();
     void Unget(int c);
     bool AtEnd() const;
     int SkipComment();
@@ -52,8 +53,9 @@ private:
     void ReadZoneLine(const std::string& keyword, const std::string& path);
 
     CBootFile& model_;
-    std::string path_; // the expanded path of the file being read
-    int pending_ = -1; // one character put back
+    std::string path_;     // the expanded path of the file being read
+    int pending_ = -1;     // one character put back
+    std::string captured_; // the characters of the line being read
     // Set when a word of the current line held a NUL byte, was cut at the
     // word limit or ended inside quotes at the end of the file: such a line
     // gives no zone, since its words are not what the file says.

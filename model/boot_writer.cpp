@@ -159,15 +159,22 @@ std::string ColumnTabs(const std::string& domain) {
     return tabs;
 }
 
+// The keyword with the class suffix the zone was read with.
+std::string Keyword(const CZone& zone, const char* keyword) {
+    return zone.zoneClass.empty() ? keyword : keyword + ("/" + Word(zone.zoneClass));
+}
+
 std::string ZoneLine(const CZone& zone) {
     switch (zone.kind) {
     case kZoneCache:
-        return "Cache\t\t" + Word(zone.domain) + "\t\t\t" + Word(zone.fileName) + "\n";
-    case kZonePrimary:
-        return "Primary\t\t" + Word(zone.domain) + ColumnTabs(zone.domain) + "\t" +
+        return Keyword(zone, "Cache") + "\t\t" + Word(zone.domain) + "\t\t\t" +
                Word(zone.fileName) + "\n";
+    case kZonePrimary:
+        return Keyword(zone, "Primary") + "\t\t" + Word(zone.domain) + ColumnTabs(zone.domain) +
+               "\t" + Word(zone.fileName) + "\n";
     default: {
-        std::string line = zone.kind == kZoneSecondary ? "Secondary\t" : "Stub\t\t";
+        std::string line = zone.kind == kZoneSecondary ? Keyword(zone, "Secondary") + "\t"
+                                                       : Keyword(zone, "Stub") + "\t\t";
         line += Word(zone.domain) + "\t" + ColumnTabs(zone.domain);
         for (int i = 0; i < zone.masters.GetCount(); ++i)
             line += ElementAt<Address>(zone.masters, i)->GetText() + " ";
@@ -267,6 +274,15 @@ bool WriteZoneSection(std::string& out, CBootFile& model, CReverseMap* reverseMa
     return written;
 }
 
+// The lines the reader did not know, as read, after the writer's own.
+void WriteKeptLines(std::string& out, const CBootFile& model) {
+    if (model.keptLines.empty())
+        return;
+    out += "\n; Lines kept as read.\n";
+    for (const std::string& line : model.keptLines)
+        out += line + "\n";
+}
+
 std::optional<std::string> ReadWholeFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream content;
@@ -310,6 +326,7 @@ bool CBootFile::Save(int beginner) {
         CompleteZones(*this, regeneration, values);
         zonesWritten = WriteZoneSection(out, *this, regeneration);
     }
+    WriteKeptLines(out, *this);
     out += "\n; EOF Named.Boot\n";
     // The boot file commits the save: it never names a zone file that was
     // not written. The zone writer has said what failed.

@@ -214,6 +214,10 @@ private:
                                        [&](const auto& entry) { return entry.first == zone.kind; });
         if (type == std::end(kTypes))
             return;
+        if (!zone.InternetClass()) {
+            Problem(OtherClassProblem(zone));
+            return;
+        }
         const bool fromMasters = zone.kind == kZoneSecondary || zone.kind == kZoneStub;
         if (zone.fileName.empty() && !fromMasters) {
             Problem("the zone " + zone.domain + " names no file; left out");
@@ -258,6 +262,11 @@ private:
 };
 
 } // namespace
+
+std::string OtherClassProblem(const CZone& zone) {
+    return "the zone " + (zone.domain.empty() ? std::string(".") : zone.domain) + " is of class " +
+           zone.zoneClass + ", which BIND 9 takes only inside a view of that class; left out";
+}
 
 std::optional<std::string> NamedConfString(const std::string& text) {
     std::string quoted = "\"";

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "model/boot_file.h"
+#include "model/zone.h"
 
 #include <cstdint>
 #include <optional>
@@ -35,6 +36,9 @@ struct NamedConf {
 // `model.directory` should be absolute: named resolves a relative one against
 // its own working directory.
 NamedConf TranslateBootFile(const CBootFile& model, const NamedRuntime& runtime);
+
+// Why a zone of a class other than IN is left out of the translation.
+std::string OtherClassProblem(const CZone& zone);
 
 // `text` as a named.conf string, quotes included; nothing when it holds a
 // control character other than a tab, which a quoted string cannot carry.

@@ -148,7 +148,8 @@ private:
         return false;
     }
 
-    // A record read whole: its data were read and no word is left on the line.
+    // A record read whole: its data were read and no word is left on the line
+    // (nor inside its parentheses).
     int Whole(bool read) { return read && NothingFollows() ? 0 : 1; }
 
     int TwoTexts() {
@@ -190,33 +191,24 @@ private:
         return 0;
     }
 
+    // The parentheses may open anywhere before the numbers, in the names
+    // too; every number must read whole, or the fields after it would shift
+    // (a dotted serial such as 1.1 is two numbers to us).
     int SoaNumbers() {
-        bool block = false;
-        record_.serial = SoaNumber(block);
+        record_.serial = reader_.ReadNumber();
         if (record_.serial == 0)
             record_.serial = 1;
-        record_.refresh = SoaField(SoaNumber(block), 600);
-        record_.retry = SoaField(SoaNumber(block), 600);
-        record_.expire = SoaField(SoaNumber(block), 600);
-        record_.minimum = SoaField(SoaNumber(block), 120);
-        if (block && reader_.NextSignificant() != ')')
+        record_.refresh = SoaField(reader_.ReadNumber(), 600);
+        record_.retry = SoaField(reader_.ReadNumber(), 600);
+        record_.expire = SoaField(reader_.ReadNumber(), 600);
+        record_.minimum = SoaField(reader_.ReadNumber(), 120);
+        if (reader_.numberMisread)
+            return Reject(ZoneProblem::SoaNumberNotReadWhole);
+        if (!reader_.CloseGroups())
             return Reject(ZoneProblem::SoaWithoutClosingParenthesis);
         reader_.token.clear();
         reader_.ReadRestOfLine();
-        if (!TrimmedEnd(reader_.token).empty())
-            return Reject(ZoneProblem::MoreWords);
         return 0;
-    }
-
-    // One SOA number. Servers take the opening parenthesis before any of the
-    // numbers, not only before the first.
-    std::uint32_t SoaNumber(bool& block) {
-        const int c = reader_.NextSignificant();
-        if (c == '(' && !block)
-            block = true;
-        else
-            reader_.PutBack(c);
-        return reader_.ReadNumber();
     }
 
     static std::string TrimmedEnd(const std::string& text) {
@@ -267,6 +259,10 @@ int CRR::Parse(TextReader& reader) {
         return 1;
     }
     const int result = DataParser(*this, reader).Parse(FindRecordType(typeCode)->format);
+    if (result == 0 && (reader.unbalanced || reader.groupDepth != 0)) {
+        reader.reason = ZoneProblem::UnbalancedParentheses;
+        return 1;
+    }
     if (result == 0 && reader.damaged) {
         // Taking the record would silently change what the line says.
         reader.reason = ZoneProblem::WordCutShort;

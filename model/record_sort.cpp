@@ -2,6 +2,7 @@
 // record, with the work of a large zone shared among a few threads.
 #include "model/record.h"
 #include "model/record_order.h"
+#include "model/thread_policy.h"
 
 #include <algorithm>
 #include <atomic>
@@ -15,10 +16,7 @@
 
 namespace {
 
-// Less work than this many records stays on the calling thread: starting a
-// thread would cost more than it saves.
-constexpr int kParallelSize = 16384;
-constexpr unsigned kMaxThreads = 8;
+using thread_policy::kPieceRecords;
 
 // What the record order looks at, taken once per record for a sort: the
 // pointer key or the type, whether the owner is the apex, and 16 bytes of the
@@ -172,11 +170,10 @@ bool InZone(const CRR& record, const std::string& origin) {
            platform::EqualAsciiNoCase(owner.substr(owner.size() - base.size()), base);
 }
 
-// How many threads share the work on `count` records.
+// How many threads share the work on `count` records: all that the policy
+// gives once there is more than one piece of work.
 unsigned ThreadsFor(int count) {
-    if (count < kParallelSize)
-        return 1;
-    return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxThreads);
+    return count < kPieceRecords ? 1 : thread_policy::ThreadsFor(thread_policy::kMostThreads);
 }
 
 // Runs `work` on a thread of its own, or on this one when none can start.
@@ -235,9 +232,9 @@ public:
         : items_(items), compare_(compare), freeThreads_(static_cast<int>(threads) - 1) {}
 
     void Run(int count) {
-        // Each thread sorts more than kParallelSize items, apart from the
+        // Each thread sorts more than kPieceRecords items, apart from the
         // items of the others: listing the threads never needs more room.
-        threads_.reserve(static_cast<std::size_t>(count / kParallelSize + 1));
+        threads_.reserve(static_cast<std::size_t>(count / kPieceRecords + 1));
         Sort(0, count - 1);
         // A thread lists the threads it starts before it ends: once it is
         // joined, they are all listed.
@@ -255,7 +252,7 @@ public:
 private:
     void Sort(int lo, int hi) {
         while (lo < hi) {
-            if (hi - lo < kParallelSize) {
+            if (hi - lo < kPieceRecords) {
                 QuickSort(items_, lo, hi, compare_);
                 return;
             }
@@ -267,7 +264,7 @@ private:
     }
 
     void SortSide(int lo, int hi) {
-        if (hi - lo < kParallelSize || !TakeThread()) {
+        if (hi - lo < kPieceRecords || !TakeThread()) {
             Sort(lo, hi);
             return;
         }

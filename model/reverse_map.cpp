@@ -103,12 +103,18 @@ bool CReverseMap::SetAside(CZone* zone) {
     if (zone->kind != kZonePrimary || IsLoopbackZoneName(zone->domain) ||
         !EndsWithInAddrArpa(zone->domain))
         return false;
-    zone->Detach();
     // Read again from the file, not added to what is in memory: a zone built
     // by an earlier save of the same sheet already holds its records.
     DestroyElements(zone->records);
     zone->keptLines.clear();
     zone->Load(0);
+    // A file the save leaves as it is keeps its pointers too: the zone stays
+    // an ordinary one.
+    if (!zone->WhyFileIsLeft().empty()) {
+        zone->records.Sort();
+        return false;
+    }
+    zone->Detach();
     if (zone->records.GetCount() == 0)
         AddApexRecords(*zone, hostName_, mailbox_);
     DestroyElementsIf(zone->records, [](const TLnk& record) {

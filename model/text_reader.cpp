@@ -72,6 +72,10 @@ void TextReader::PutBack(int c) {
 
 void TextReader::StartCapture() {
     damaged = false;
+    groupDepth = 0;
+    groupsClosed = false;
+    unbalanced = false;
+    numberMisread = false;
     captured_.clear();
     capturing_ = true;
 }
@@ -132,7 +136,8 @@ namespace {
 struct PlainWordBytes {
     constexpr PlainWordBytes() : plain() {
         for (int c = 0; c < 256; ++c)
-            plain[c] = !IsBlank(c) && c != '\n' && c != ';' && c != '"' && c != '\\';
+            plain[c] = !IsBlank(c) && c != '\n' && c != ';' && c != '"' && c != '\\' && c != '(' &&
+                       c != ')';
     }
     bool plain[256];
 };
@@ -194,6 +199,15 @@ void TextReader::SkipBlanks() {
     }
 }
 
+void TextReader::Group(int parenthesis) {
+    if (parenthesis == '(')
+        ++groupDepth;
+    else if (groupDepth > 0)
+        groupsClosed = --groupDepth == 0;
+    else
+        unbalanced = true;
+}
+
 bool TextReader::ReadWord() {
     token.clear();
     tokenHasEscapedDot = false;
@@ -202,13 +216,31 @@ bool TextReader::ReadWord() {
         if (TakePlainRun())
             return true;
         int c = Get();
-        if (c == kEnd)
+        if (c == kEnd) {
+            unbalanced = unbalanced || groupDepth > 0;
             return !token.empty() || quotedPart;
+        }
         if (c == ';') {
             while ((c = Get()) != kEnd && c != '\n') {
             }
-            if (c == kEnd)
+            if (c == kEnd) {
+                unbalanced = unbalanced || groupDepth > 0;
                 return !token.empty() || quotedPart;
+            }
+        }
+        if (c == '(' || c == ')') {
+            if (!token.empty() || quotedPart) {
+                PutBack(c);
+                return true;
+            }
+            Group(c);
+            continue;
+        }
+        if (c == '\n' && groupDepth > 0) {
+            ++lineNumber;
+            if (!token.empty() || quotedPart)
+                return true;
+            continue;
         }
         if (c == '\n') {
             if (!token.empty() || quotedPart) {
@@ -248,7 +280,7 @@ bool TextReader::ReadWord() {
             quotedPart = true;
             c = Get();
             PutBack(c);
-            if (c == kEnd || c == '\n' || IsBlank(c))
+            if (c == kEnd || c == '\n' || c == '(' || c == ')' || IsBlank(c))
                 return true;
             continue;
         }
@@ -262,17 +294,29 @@ bool TextReader::ReadWord() {
 void TextReader::ReadRestOfLine() {
     for (;;) {
         int c = Get();
-        if (c == kEnd || c == '\0')
-            return;
-        if (c == '\n') {
-            PutBack(c);
+        if (c == kEnd || c == '\0') {
+            unbalanced = unbalanced || (c == kEnd && groupDepth > 0);
             return;
         }
         if (c == ';') {
             while ((c = Get()) != kEnd && c != '\n') {
             }
+            if (c == kEnd)
+                continue;
+        }
+        if (c == '\n' && groupDepth == 0) {
             PutBack(c);
             return;
+        }
+        if (c == '\n' || c == '(' || c == ')') {
+            // One blank stands for a line end or a parenthesis between words.
+            if (c == '\n')
+                ++lineNumber;
+            else
+                Group(c);
+            if (!token.empty() && !IsBlank(static_cast<unsigned char>(token.back())))
+                Append(' ');
+            continue;
         }
         // Characters beyond the word limit are dropped.
         Append(static_cast<char>(c));
@@ -282,12 +326,21 @@ void TextReader::ReadRestOfLine() {
 int TextReader::NextSignificant() {
     for (;;) {
         int c = Get();
+        // After its parentheses the record ends with its line.
+        if (c == '\n' && groupsClosed && groupDepth == 0) {
+            PutBack(c);
+            return c;
+        }
         if (c == '\n') {
             ++lineNumber;
             continue;
         }
         if (IsBlank(c))
             continue;
+        if (c == '(' || (c == ')' && groupDepth > 0)) {
+            Group(c);
+            continue;
+        }
         if (c == ';') {
             while ((c = Get()) != kEnd && c != '\n') {
             }
@@ -301,8 +354,10 @@ int TextReader::NextSignificant() {
 
 std::uint32_t TextReader::ReadNumber() {
     int c = NextSignificant();
-    if (!platform::IsAsciiDigit(c))
+    if (!platform::IsAsciiDigit(c)) {
+        numberMisread = true;
         return 0;
+    }
     Counter counter(0xFFFFFFFFu);
     bool afterDigit = false;
     for (;; c = Get()) {
@@ -312,13 +367,36 @@ std::uint32_t TextReader::ReadNumber() {
         } else if (afterDigit && TimeUnitSeconds(c) != 0) {
             counter.Unit(TimeUnitSeconds(c));
             afterDigit = false;
-        } else if (c == kEnd || c == '\n' || c == ';' || c == ')' || IsBlank(c)) {
+        } else if (c == kEnd || c == '\n' || c == ';' || c == '(' || c == ')' || IsBlank(c)) {
             PutBack(c);
             return static_cast<std::uint32_t>(counter.Value());
         } else {
+            numberMisread = true;
             return 0;
         }
     }
+}
+
+bool TextReader::CloseGroups() {
+    while (groupDepth > 0) {
+        int c = Get();
+        if (c == '\n') {
+            ++lineNumber;
+        } else if (c == ';') {
+            while ((c = Get()) != kEnd && c != '\n') {
+            }
+            if (c == '\n')
+                ++lineNumber;
+        } else if (c == ')') {
+            --groupDepth;
+        } else if (!IsBlank(c)) {
+            PutBack(c);
+            return false;
+        }
+        if (c == kEnd)
+            return false;
+    }
+    return true;
 }
 
 void TextReader::SkipLine() {

@@ -44,15 +44,23 @@ public:
 
     // Reads one word into `token`; answers whether a word was read. A line end
     // that ends a word stays in the file; one met before any word is consumed.
+    // "(" and ")" outside quotes group a record over lines: they end a word,
+    // are never part of one, and a line end inside them is a blank.
     bool ReadWord();
     // Appends the rest of the line (up to a comment or the line end, which stays
-    // in the file) to `token`.
+    // in the file; inside parentheses up to the line end after the last one)
+    // to `token`, the parentheses left out.
     void ReadRestOfLine();
-    // The first character that is neither blank, line end nor comment, consumed.
+    // The first character that is neither blank, line end, comment nor
+    // parenthesis, consumed; a stray ")" is answered, and a line end after
+    // the parentheses closed is answered and stays.
     int NextSignificant();
     // An SOA number: decimal digits, or a count with time units (1h30m).
-    // Answers 0 for anything else. Held at 0xFFFFFFFF.
+    // Answers 0 for anything else and sets `numberMisread`. Held at 0xFFFFFFFF.
     std::uint32_t ReadNumber();
+    // Reads the ")" that close the open parentheses, across blanks, line ends
+    // and comments; false when anything else comes first.
+    bool CloseGroups();
     // Skips to the line end, which stays in the file.
     void SkipLine();
     // Skips the rest of a rejected record: to the line end outside parentheses
@@ -62,7 +70,7 @@ public:
     void SkipRecord(std::size_t from = 0);
 
     // Everything read from here on is kept in `captured` (for lines the zone
-    // keeps as read); clears `damaged`.
+    // keeps as read); clears `damaged` and the parentheses of the last record.
     void StartCapture();
     const std::string& captured() const { return captured_; }
 
@@ -76,6 +84,10 @@ public:
     // Since StartCapture, characters were lost (a word or line beyond the
     // limit), or a line or the file ended inside quotes.
     bool damaged = false;
+    int groupDepth = 0;         // parentheses open in the record being read
+    bool groupsClosed = false;  // the last of them was closed
+    bool unbalanced = false;    // a ")" without its "(", or the file ended inside one
+    bool numberMisread = false; // an SOA number held something else
 
     // The file could not be read to its end: an I/O error, not the end.
     bool ReadFailed() const { return std::ferror(file_) != 0; }
@@ -99,6 +111,7 @@ private:
     void SkipBlanks();
     bool Append(char c);
     bool ReadEscape();
+    void Group(int parenthesis);
 
     std::FILE* file_;
     // The file is read a block at a time: a character costs no library call.

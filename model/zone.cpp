@@ -1,6 +1,21 @@
 #include "model/zone.h"
 
+#include "platform/ascii.h"
 #include "platform/file_system.h"
+
+bool CZone::InternetClass() const {
+    return zoneClass.empty() || platform::EqualAsciiNoCase(zoneClass, "in");
+}
+
+std::string CZone::WhyFileIsLeft() const {
+    if (!fileSharedWith.empty())
+        return "its file \"" + fileName + "\" is also the file of the zone " + fileSharedWith +
+               "; the file is left as it is.";
+    if (soaNotReadWhole)
+        return "its SOA record in \"" + fileName +
+               "\" was not read whole; the file is left as it is.";
+    return std::string();
+}
 
 CZone::~CZone() {
     DestroyElements(masters);
@@ -19,6 +34,11 @@ int CZone::Load(int sort) {
         fileName = "db." + domain + ".txt";
     if (fileName.empty() && kind == kZoneSecondary)
         fileName = "db." + domain + ".bak";
+    // Read as another zone's file, its records would be that zone's.
+    if (fileReadByOther) {
+        loaded = true;
+        return 0;
+    }
     const int result = LoadFile(fileName, domain, std::string(), sort);
     unreadable = result < 0 && platform::FileExists(fileName);
     loaded = true;

@@ -56,11 +56,22 @@ public:
     // `origin`, records get origin = `origin`; -1 when the file cannot be opened.
     int LoadFile(const std::string& file, const std::string& origin,
                  const std::string& defaultOwner, int sort);
-    // Writes the zone file through a temporary file: 0 written, 1 failed.
+    // Writes the zone file through a temporary file: 0 written (or left as it
+    // is, see WhyFileIsLeft), 1 failed.
     int Save();
+    // Why a save leaves the zone's file as it is, or empty: a file it cannot
+    // write without changing what the file means.
+    std::string WhyFileIsLeft() const;
+
+    // Whether the zone is of the Internet class: its boot line gave no class
+    // suffix, or IN.
+    bool InternetClass() const;
 
     std::string domain = ".";
     std::int32_t kind = kZoneNone;
+    // The class suffix of the boot line as written ("CHAOS" of primary/CHAOS);
+    // empty when it gave none.
+    std::string zoneClass;
     std::string fileName;
     TList masters; // of Address, owned
     std::uint32_t serial = 0;
@@ -76,4 +87,17 @@ public:
     std::int32_t lastErrorCode = 0;
     std::string lastErrorText;
     std::vector<KeptLine> keptLines;
+    // Lines read and left out, which a report names: a second SOA at the apex.
+    std::vector<KeptLine> leftOutLines;
+    // The first SOA of the file did not read whole: written back, its fields
+    // and every TTL taken from it would change.
+    bool soaNotReadWhole = false;
+    // The records that give no TTL are served with TTL 0 ($TTL 0 stood
+    // before them), not with the SOA minimum; the writer says $TTL 0 first.
+    bool zeroDefaultTtl = false;
+    // Another zone of the boot file names the same file (its domain); the
+    // file holds one zone's records and is written by neither. Only the
+    // first of them reads it.
+    std::string fileSharedWith;
+    bool fileReadByOther = false;
 };

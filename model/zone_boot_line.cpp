@@ -48,6 +48,9 @@ std::int32_t RefreshNumber(const std::string& word) {
 
 bool CZone::ReadBootLine(CBootReader& reader, const std::string& keyword, int, const std::string&) {
     kind = KindOfKeyword(keyword);
+    const std::size_t slash = keyword.find('/');
+    if (slash != std::string::npos)
+        zoneClass = keyword.substr(slash + 1);
     if (!reader.ReadWord()) {
         // The line end is consumed already: nothing of the line is left.
         return false;

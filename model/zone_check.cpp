@@ -101,12 +101,14 @@ std::vector<ZoneFinding> CheckZone(const CZone& zone) {
         if (types.cnames > 0 && types.others > 0)
             find(ZoneProblem::CnameAndOtherData, types.owner);
     }
-    for (const KeptLine& line : zone.keptLines) {
+    for (const KeptLine& line : zone.keptLines)
+        findings.push_back({line.reason, std::string(), line.fileName, line.lineNumber, true});
+    for (const KeptLine& line : zone.leftOutLines) {
         const ZoneProblem problem =
-            line.reason == ZoneProblem::SecondSoa && !SameAsFirstSoa(zone, line)
+            line.reason == ZoneProblem::SecondSoaAtApex && !SameAsFirstSoa(zone, line)
                 ? ZoneProblem::DifferentSecondSoa
                 : line.reason;
-        findings.push_back({problem, std::string(), line.fileName, line.lineNumber, true});
+        findings.push_back({problem, std::string(), line.fileName, line.lineNumber, false, true});
     }
     return findings;
 }

@@ -15,10 +15,12 @@ struct ZoneFinding {
     std::string fileName;
     int lineNumber = 0;
     bool keptLine = false;
+    bool leftOut = false; // a line read and left out of the zone
 };
 
 // The zone's own findings (no SOA or NS at the top, CNAME beside other data,
-// types the server refuses, records outside the zone), then its kept lines.
+// types the server refuses, records outside the zone), then its kept lines
+// and the lines it left out.
 std::vector<ZoneFinding> CheckZone(const CZone& zone);
 
 // Whether any of `findings` weighs `weight`.

@@ -22,10 +22,13 @@ enum class ZoneProblem : std::uint8_t {
     ProtocolReadOtherwise,
     TextReadOtherwise,
     SoaWithoutClosingParenthesis,
+    SoaNumberNotReadWhole,
+    UnbalancedParentheses,
     NulByte,
     OwnerNoNameCanHave,
     ZeroTtl,
     SecondSoa,
+    SecondSoaAtApex, // left out on reading: servers take the first
     BadOwner,
     OwnerLongerThanAWord,
     BadDirective,

@@ -5,6 +5,8 @@
 #include "model/zone.h"
 #include "platform/ascii.h"
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -117,7 +119,8 @@ struct ImplicitTtlRun {
 class ZoneFileReader {
 public:
     ZoneFileReader(CZone& zone, const std::string& recordOrigin)
-        : zone_(zone), recordOrigin_(recordOrigin) {}
+        : zone_(zone), recordOrigin_(recordOrigin),
+          apex_(MakeAbsolute(std::string(), recordOrigin)) {}
 
     int ReadFile(const std::string& path, const std::string& origin,
                  const std::string& defaultOwner, int depth);
@@ -150,6 +153,7 @@ private:
 
     CZone& zone_;
     SharedText recordOrigin_;
+    std::string apex_;
     ServerTtls serverTtls_;
     std::vector<ImplicitTtlRun> implicitTtls_;
     std::string ownerBuffer_;
@@ -254,6 +258,16 @@ void ZoneFileReader::ReadRecordLine(FileState& file, std::size_t ownerEnd) {
         result = 1;
     }
     const bool soa = reader.typeRead && record->recordType == kTypeSoa;
+    if (soa && zone_.soaSeen && platform::EqualAsciiNoCase(record->ownerName, apex_)) {
+        // A copy at the end, as zone transfers and digests give it: servers
+        // take the first.
+        if (result != 0)
+            reader.SkipRecord(ownerEnd);
+        KeptLine line{reader.origin, WithoutFinalLineEnd(reader.captured()), file.path,
+                      file.startLine, ZoneProblem::SecondSoaAtApex};
+        zone_.leftOutLines.push_back(std::move(line));
+        return;
+    }
     if (soa && zone_.soaSeen) {
         // A second SOA of the same file is not taken and not counted, but
         // kept: the next write must not lose the user's line.
@@ -266,6 +280,7 @@ void ZoneFileReader::ReadRecordLine(FileState& file, std::size_t ownerEnd) {
     if (soa) {
         soaRead_ = true;
         zone_.soaSeen = true;
+        zone_.soaNotReadWhole = result != 0;
         zone_.serial = record->serial;
         zone_.defaultTtl = record->minimum;
     }
@@ -422,10 +437,17 @@ void ZoneFileReader::SettleTtls() const {
     // the records that give none: they keep "not given".
     if (!soaRead_)
         return;
+    // A record's TTL of 0 means "not given": where records were served with
+    // TTL 0, that becomes the zone's default, and the SOA minimum is written
+    // out where it applied.
+    zone_.zeroDefaultTtl =
+        std::any_of(implicitTtls_.begin(), implicitTtls_.end(),
+                    [](const ImplicitTtlRun& run) { return run.serverTtl == 0; });
+    const std::int64_t standing = zone_.zeroDefaultTtl ? 0 : zone_.defaultTtl;
     for (const ImplicitTtlRun& run : implicitTtls_) {
         const std::int64_t serverTtl = run.serverTtl;
         const std::int32_t ttl =
-            serverTtl == zone_.defaultTtl ? 0 : static_cast<std::int32_t>(run.serverTtl);
+            serverTtl == standing ? 0 : static_cast<std::int32_t>(run.serverTtl);
         for (int position = run.first; position < run.end; ++position)
             ElementAt<CRR>(zone_.records, position)->ttl = ttl;
     }
@@ -436,6 +458,9 @@ void ZoneFileReader::SettleTtls() const {
 int CZone::LoadFile(const std::string& file, const std::string& origin,
                     const std::string& defaultOwner, int sort) {
     soaSeen = false;
+    soaNotReadWhole = false;
+    zeroDefaultTtl = false;
+    leftOutLines.clear();
     ZoneFileReader reader(*this, origin);
     const int rejected = reader.ReadFile(file, origin, defaultOwner, 0);
     if (rejected < 0 || reader.ReadFailed())

@@ -1,6 +1,7 @@
 // Writing a zone file: the fixed header and template, the records in list
 // order under their sections, then the lines the reader kept.
 #include "model/text_format.h"
+#include "model/thread_policy.h"
 #include "model/zone.h"
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
@@ -36,17 +37,16 @@ std::string OriginText(const std::string& origin) {
     return origin.empty() ? "." : EscapeName(origin) + ".";
 }
 
-// The records after the first sections go in pieces of this many, each
-// formatted on one of a few threads while the pieces before it are written.
-// A record's line depends on nothing but the record and the owner of the one
-// written before it, so each piece starts from that owner and the pieces
-// joined in order are the file written line by line.
-constexpr int kPieceRecords = 16384;
-constexpr unsigned kMostThreads = 8;
+// The records after the first sections go in pieces, each formatted on one
+// of a few threads while the pieces before it are written. A record's line
+// depends on nothing but the record and the owner of the one written before
+// it, so each piece starts from that owner and the pieces joined in order are
+// the file written line by line.
+using thread_policy::kPieceRecords;
 
 class ZoneFileWriter {
 public:
-    explicit ZoneFileWriter(CZone& zone) : zone_(zone) {}
+    explicit ZoneFileWriter(CZone& zone) : zone_(zone), defaultTtl_(zone.defaultTtl) {}
     ~ZoneFileWriter() {
         stop_ = true;
         for (std::thread& thread : threads_)
@@ -99,11 +99,18 @@ private:
     int WriteFirstSections() {
         int position = 0;
         // A server takes the default TTL from an SOA that comes first without
-        // a TTL of its own; otherwise every record carries its TTL.
+        // a TTL of its own; otherwise every record carries its TTL. Where the
+        // default is 0, $TTL says so and every other TTL is written.
         explicitTtls_ = true;
+        if (zone_.zeroDefaultTtl) {
+            head_ += "$TTL 0\n";
+            defaultTtl_ = 0;
+            explicitTtls_ = false;
+        }
         CRR* first = ElementAt<CRR>(zone_.records, 0);
         if (first != nullptr && first->recordType == kTypeSoa) {
-            explicitTtls_ = first->ttl != 0 && first->ttl != zone_.defaultTtl;
+            if (!zone_.zeroDefaultTtl)
+                explicitTtls_ = first->ttl != 0 && first->ttl != zone_.defaultTtl;
             Write(head_, previousOwner_, *first);
             position = 1;
         }
@@ -157,11 +164,7 @@ private:
     // Fewer threads, or none, do the same work: a failure to start one is no
     // failure of the save.
     void StartThreads() {
-        // Asking for the processor count reads a file: not for a small zone.
-        if (pieces_.size() < 2)
-            return;
-        const unsigned wanted = std::min<std::size_t>(
-            {pieces_.size(), std::thread::hardware_concurrency(), kMostThreads});
+        const unsigned wanted = thread_policy::ThreadsFor(pieces_.size());
         if (wanted < 2)
             return;
         for (unsigned i = 0; i < wanted; ++i) {
@@ -209,7 +212,7 @@ private:
     }
 
     void Write(std::string& text, std::string& previousOwner, CRR& record) const {
-        record.Write(text, previousOwner, zone_.serial, zone_.defaultTtl, explicitTtls_);
+        record.Write(text, previousOwner, zone_.serial, defaultTtl_, explicitTtls_);
     }
 
     // Each kept line stands under the origin it was read under.
@@ -244,6 +247,7 @@ private:
     // No record names the first owner: a name the records cannot have.
     std::string previousOwner_ = std::string(1, '\0');
     bool explicitTtls_ = true;
+    std::int32_t defaultTtl_; // the TTL that records written without one get
     std::vector<Piece> pieces_;
     std::size_t next_ = 0;
     std::string current_;
@@ -251,6 +255,12 @@ private:
     std::atomic<bool> stop_ = false;
     std::vector<std::thread> threads_;
 };
+
+void ShowFileLeft(const CZone& zone) {
+    platform::ShowMessage({"The zone " + zone.domain + " is not written: " + zone.WhyFileIsLeft(),
+                           platform::g_strProductName, platform::MessageButtons::Ok,
+                           platform::MessageIcon::Information});
+}
 
 void ShowCreateError(const std::string& fileName, int error) {
     platform::ShowMessage(
@@ -269,6 +279,10 @@ int CZone::Save() {
     if (unreadable && platform::FileExists(fileName)) {
         ShowCreateError(fileName, EACCES);
         return 1;
+    }
+    if (!WhyFileIsLeft().empty()) {
+        ShowFileLeft(*this);
+        return 0;
     }
     ZoneFileWriter writer(*this);
     writer.Start();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QTextBrowser>
 #include <QUrl>
+#include <filesystem>
 
 namespace {
 
@@ -30,7 +31,11 @@ CPanelApp::CPanelApp() : m_strHelpFile(CORVANE_HELP_DIR) {
 CPanelApp::~CPanelApp() = default;
 
 std::string CPanelApp::helpTopicPath(std::uint32_t context) const {
-    return m_strHelpFile + "/" + std::to_string(context) + ".html";
+    const std::string topic = m_strHelpFile + "/" + std::to_string(context) + ".html";
+    // No page set a context yet, or one without a topic: the index.
+    if (context == 0 || !std::filesystem::exists(topic))
+        return m_strHelpFile + "/index.html";
+    return topic;
 }
 
 void CPanelApp::OnHelp() {

@@ -25,7 +25,7 @@ public:
 
     // The folder of help topics.
     const std::string& helpFile() const { return m_strHelpFile; }
-    // The topic file of a help context.
+    // The topic file of a help context; the index for 0 or a context without a topic.
     std::string helpTopicPath(std::uint32_t context) const;
     // The help window while it is open (null otherwise).
     QTextBrowser* helpWindow() const { return m_helpWindow; }

@@ -67,8 +67,8 @@ public:
 signals:
     // The list is about to open: a page may refill it first.
     void listOpening();
-    // The user chose another entry (or typed in the edit field: -1); never
-    // sent for a change the page made.
+    // The user chose an entry from the list or with the arrow keys; never
+    // sent for a change the page made (typing: QComboBox::editTextChanged).
     void selectionChangedByUser(int index);
 
 private:

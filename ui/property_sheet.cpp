@@ -17,6 +17,10 @@ PropertySheet::PropertySheet(const QString& title, QWidget* parent)
       cancel_(new QPushButton(tr("Cancel"), this)), apply_(new QPushButton(tr("&Apply Now"), this)),
       help_(new QPushButton(tr("Help"), this)) {
     setWindowTitle(title);
+    // Every tab title shows whole: the sheet is as wide as its tabs need,
+    // never cut down to scroll arrows.
+    tabs_->setUsesScrollButtons(false);
+    tabs_->setElideMode(Qt::ElideNone);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton* button : {ok_, cancel_, apply_, help_}) {

@@ -2,7 +2,8 @@
 // and Apply Now, each shown when its bit is in the button mask, and a Help
 // button when a help handler is set. Pages are created (onInitDialog) when
 // first activated, the first one when the sheet opens, and destroyed
-// (onDestroy) when the sheet closes.
+// (onDestroy) when the sheet closes. The sheet opens at the size its pages
+// and its tab titles need.
 #pragma once
 
 #include "ui/property_page.h"

@@ -3,6 +3,7 @@
 #include "arguments.h"
 #include "commands.h"
 #include "model/boot_file.h"
+#include "model/named_conf.h"
 #include "model/record.h"
 #include "model/zone.h"
 #include "model/zone_check.h"
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
-#include <cctype>
 #include <iostream>
 #include <optional>
 
@@ -85,13 +85,30 @@ const char* const kCheckUsage =
     "Exit status 0 when clean, 1 for warnings only, 2 when the server would refuse a\n"
     "zone or a file cannot be read.\n";
 
+// What the boot file gives a zone that a save leaves alone: another class,
+// or a file the save does not write.
+int CheckZoneLine(const CZone& zone) {
+    int status = kExitClean;
+    if (!zone.InternetClass()) {
+        std::cerr << "corvane: named.boot: warning: " << OtherClassProblem(zone) << '\n';
+        status = kExitWarnings;
+    }
+    if (!zone.WhyFileIsLeft().empty()) {
+        std::cerr << "corvane: " << zone.fileName << ": warning: the zone " << zone.domain
+                  << " is not written by a save: " << zone.WhyFileIsLeft() << '\n';
+        status = kExitWarnings;
+    }
+    return status;
+}
+
 // Only primary zones are this server's own data: root hints carry record
 // types the system does not know, and a secondary's backup file is not there
 // before its first transfer.
-int CheckPrimaryZone(CZone& zone, bool server) {
+int CheckBootZone(CZone& zone, bool server) {
     const int rejected = zone.Load();
+    const int status = CheckZoneLine(zone);
     if (zone.kind != kZonePrimary)
-        return kExitClean;
+        return status;
     const std::string name = zone.domain == "." ? "." : zone.domain;
     if (rejected < 0) {
         std::cerr << "corvane: " << name << ": " << zone.fileName << ": "
@@ -99,8 +116,8 @@ int CheckPrimaryZone(CZone& zone, bool server) {
         return kExitErrors;
     }
     PrintZoneLine(zone, rejected);
-    const int status = ReportFindings(name, CheckZone(zone));
-    return server ? Worse(status, ServerCheckZone(zone)) : status;
+    const int found = Worse(status, ReportFindings(name, CheckZone(zone)));
+    return server ? Worse(found, ServerCheckZone(zone)) : found;
 }
 
 int RunCheckCommand(const Words& words) {
@@ -110,13 +127,15 @@ int RunCheckCommand(const Words& words) {
     CBootFile model;
     const bool read = model.LoadDefault();
     int status = kExitClean;
-    if (!model.lastErrorText.empty()) {
-        PrintLine(std::cerr, "corvane: " + model.lastErrorText);
-        status = read ? kExitWarnings : kExitErrors;
+    for (const std::string& problem : model.problems) {
+        PrintLine(std::cerr, "corvane: " + problem);
+        status = kExitWarnings;
     }
+    if (!read)
+        status = kExitErrors;
     for (int i = 0; i < model.zones.GetCount(); ++i)
-        status = Worse(
-            status, CheckPrimaryZone(*ElementAt<CZone>(model.zones, i), arguments.has("--server")));
+        status = Worse(status,
+                       CheckBootZone(*ElementAt<CZone>(model.zones, i), arguments.has("--server")));
     if (read && arguments.has("--server"))
         status = Worse(status, ServerCheckConf(model));
     return status;

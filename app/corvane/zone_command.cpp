@@ -83,6 +83,12 @@ int RunZoneCommand(const Words& words) {
               << " rejected lines, serial " << zone.serial << ", default TTL " << zone.defaultTtl
               << "\n";
     const int status = ReportFindings(std::string(), CheckZone(zone));
+    // Written back, such a zone would mean something else.
+    if (zone.soaNotReadWhole) {
+        std::cerr << "corvane: " << file << ": the SOA record was not read whole"
+                  << (normalize ? "; nothing is written\n" : "\n");
+        return Worse(status, normalize ? kExitErrors : kExitWarnings);
+    }
     if (normalize) {
         zone.fileName = *out;
         zone.title = kApplyTitle;

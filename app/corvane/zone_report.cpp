@@ -19,13 +19,16 @@ int ReportFindings(const std::string& label, const std::vector<ZoneFinding>& fin
         if (!label.empty())
             std::cerr << label << ": ";
         std::cerr << finding.fileName;
-        if (finding.keptLine)
+        if (finding.keptLine || finding.leftOut)
             std::cerr << ':' << finding.lineNumber;
         std::cerr << (WeightOf(finding.problem) == ProblemWeight::Error ? ": error: "
                                                                         : ": warning: ");
         if (!finding.subject.empty())
             std::cerr << finding.subject << ": ";
-        std::cerr << ProblemText(finding.problem) << (finding.keptLine ? " (kept as read)" : "")
+        std::cerr << ProblemText(finding.problem)
+                  << (finding.keptLine  ? " (kept as read)"
+                      : finding.leftOut ? " (left out)"
+                                        : "")
                   << '\n';
     }
     return StatusOf(findings);

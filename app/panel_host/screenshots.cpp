@@ -1,13 +1,15 @@
 // corvane-screenshots OUTDIR: renders every page of the controls panel, the
-// About box and the host's chooser to PNG files in OUTDIR on whatever Qt platform is set
-// (offscreen by default). The panel runs on a copy of the demo root whose
-// service answers that it runs, so that the pages show their working state.
+// Resource Records page with each record panel, the About box and the host's chooser to PNG
+// files in OUTDIR on whatever Qt platform is set (offscreen by default), each at the size the
+// sheet opens with. The panel runs on a copy of the
+// demo root whose service answers that it runs, so that the pages show their working state.
 #include "chooser_window.h"
 #include "panel/about_dlg.h"
 #include "panel/entry_points.h"
 #include "panel/my_prop_sheet.h"
 #include "platform/machine_root.h"
 #include "platform/settings_store.h"
+#include "records_screenshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -74,7 +76,6 @@ int main(int argc, char** argv) {
 
     int written = 0;
     MyPropSheet::SetRunnerForTesting([&](MyPropSheet& sheet) {
-        sheet.resize(480, 360);
         for (int i = 0; i < sheet.pageCount(); ++i) {
             sheet.setActivePage(i);
             QApplication::processEvents();
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
         return 0;
     });
     CallDNSServicePanel();
+    written += WriteRecordsScreenshots(out);
 
     CAboutDlg about;
     const PanelLibrary unloaded;
@@ -101,5 +103,5 @@ int main(int argc, char** argv) {
     }
 
     std::filesystem::remove_all(root);
-    return written == 7 ? 0 : 1;
+    return written == 7 + RecordsScreenshotCount() ? 0 : 1;
 }

@@ -39,6 +39,8 @@ const char* const kStoppingText = "Stopping Corvane";
 
 // The restart sequence lets the stopped service settle before starting it.
 constexpr std::chrono::milliseconds kRestartPause{1000};
+// The list is wide enough for the service's usual messages; longer ones scroll.
+constexpr int kEventListColumns = 64;
 
 struct StateRow {
     std::uint32_t state;
@@ -76,6 +78,8 @@ CTRLStatus::CTRLStatus()
     m_icon->setPixmap(StatusLightIcon(m_nIconId));
     m_status->setMinimumWidth(220);
     m_list->setAccessibleName(QString::fromLatin1(kEventListName));
+    m_list->setMinimumWidth(m_list->fontMetrics().averageCharWidth() * kEventListColumns);
+    m_list->setTextElideMode(Qt::ElideNone);
     m_exchange.text(m_status, m_strStatus);
 
     auto* buttons = new QVBoxLayout;

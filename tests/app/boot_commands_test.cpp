@@ -181,4 +181,89 @@ TEST_F(BootCommands, AddressClassModeFollowsTheSetting) {
     EXPECT_NE(boot.find("Primary\t\t16.172.in-addr.arpa"), std::string::npos) << boot;
 }
 
+// A file two zones share (OpenBSD's localhost.rev serves the IPv4 and the IPv6
+// loopback) and a zone whose SOA does not read whole (a BIND 4 dotted serial):
+// a beginner save leaves both files as they are and says why.
+TEST_F(BootCommands, BeginnerSaveLeavesFilesItCannotWriteFaithfully) {
+    const std::string shared = "$TTL 1d\n@ IN SOA localhost. root.localhost. 1 3h 1h 1w 1d\n"
+                               "  IN NS localhost.\n1 IN PTR localhost.\n";
+    const std::string dotted = "@ IN SOA ns hostmaster ( 1.1 10800 3600 3600000 86400 )\n"
+                               "  IN NS ns\nns IN A 192.0.2.1\nwww IN A 192.0.2.2\n";
+    WriteFile(Etc("localhost.rev"), shared);
+    WriteFile(Etc("dotted.db"), dotted);
+    WriteFile(
+        Etc("named.boot"),
+        ReadFile(Etc("named.boot")) +
+            "primary 127.in-addr.arpa localhost.rev\n"
+            "primary 1.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.ip6.arpa "
+            "localhost.rev\nprimary dotted.test dotted.db\n");
+    EXPECT_EQ(
+        RunCommand("named-checkzone -i local 127.in-addr.arpa " + Etc("localhost.rev")).status, 0);
+
+    // The server refuses the dotted serial too: no SOA is read from that line.
+    const auto check = Run("check");
+    EXPECT_EQ(check.status, 2);
+    EXPECT_NE(RunCommand("named-checkzone -q -i local dotted.test " + Etc("dotted.db")).status, 0);
+    EXPECT_NE(check.output.find("localhost.rev: warning: the zone 127.in-addr.arpa is not written"),
+              std::string::npos)
+        << check.output;
+    EXPECT_NE(
+        check.output.find("dotted.db: warning: the zone dotted.test is not written by a save: "
+                          "its SOA record"),
+        std::string::npos)
+        << check.output;
+
+    const auto save = Run("save --beginner");
+    EXPECT_EQ(save.status, 0) << save.output;
+    EXPECT_NE(save.output.find("The zone 127.in-addr.arpa is not written: its file "
+                               "\"localhost.rev\" is also the file of the zone 1.0.0"),
+              std::string::npos)
+        << save.output;
+    EXPECT_NE(save.output.find("The zone dotted.test is not written: its SOA record"),
+              std::string::npos)
+        << save.output;
+    EXPECT_EQ(ReadFile(Etc("localhost.rev")), shared);
+    EXPECT_EQ(ReadFile(Etc("dotted.db")), dotted);
+    const std::string boot = ReadFile(Etc("named.boot"));
+    EXPECT_NE(boot.find("Primary\t\t127.in-addr.arpa\tlocalhost.rev\n"), std::string::npos) << boot;
+    EXPECT_NE(boot.find("Primary\t\tdotted.test\t\tdotted.db\n"), std::string::npos) << boot;
+}
+
+// Unknown directives stay, in order and byte for byte; class suffixes stay
+// on their zone lines; a second save writes the same boot file.
+TEST_F(BootCommands, SavesKeepUnknownLinesAndClassSuffixes) {
+    WriteFile(Etc("chaos.db"), "@ CH SOA ns hm 1 2 3 4 5\n");
+    WriteFile(Etc("named.boot"), ReadFile(Etc("named.boot")) +
+                                     "check-names primary warn\n"
+                                     "options query-log frobnicate\n"
+                                     "primary/CHAOS version.bind chaos.db\n"
+                                     "bogus-directive 1 2 ; kept\n");
+    const auto check = Run("check");
+    EXPECT_NE(check.output.find("unknown directive 'check-names'"), std::string::npos)
+        << check.output;
+    EXPECT_NE(check.output.find("unknown directive 'bogus-directive'"), std::string::npos)
+        << check.output;
+    EXPECT_NE(check.output.find("unrecognized option in bootfile: \"frobnicate\""),
+              std::string::npos)
+        << check.output;
+    EXPECT_NE(check.output.find("warning: the zone version.bind is of class CHAOS"),
+              std::string::npos)
+        << check.output;
+
+    ASSERT_EQ(Run("save").status, 0);
+    const std::string first = ReadFile(Etc("named.boot"));
+    EXPECT_NE(first.find("options no-recursion query-log\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("Primary/CHAOS\t\tversion.bind\t\tchaos.db\n"), std::string::npos)
+        << first;
+    EXPECT_NE(first.find("\ncheck-names primary warn\nbogus-directive 1 2 ; kept\n"),
+              std::string::npos)
+        << first;
+    EXPECT_FALSE(fs::exists(Etc("named.boot.old")));
+    ASSERT_EQ(Run("save").status, 0);
+    const auto withoutDate = [](std::string text) {
+        return std::regex_replace(text, std::regex("; File Created/Modified .*\n"), "");
+    };
+    EXPECT_EQ(withoutDate(ReadFile(Etc("named.boot"))), withoutDate(first));
+}
+
 } // namespace

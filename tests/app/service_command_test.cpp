@@ -103,6 +103,17 @@ TEST_F(ServiceCommand, ARefusedStopEndsARestart) {
     EXPECT_FALSE(called("start"));
 }
 
+// A start that never completes counts as stopped once its allowance is over,
+// and the request says so instead of waiting on.
+TEST_F(ServiceCommand, AStartThatStaysPendingEndsAsStopped) {
+    fake_.setDelay(1);
+    fake_.set("stay-pending");
+    for (const char* request : {"start", "restart"}) {
+        runSteps({{request, 1, "SERVICE_STOPPED\n"}});
+        fake_.setState("stopped");
+    }
+}
+
 TEST(ServiceCommandSetup, ReportsAServiceThatCannotBeDriven) {
     FakeService withoutCommands(false);
     const std::string prefix = ToolCommand();

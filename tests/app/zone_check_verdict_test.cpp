@@ -37,7 +37,7 @@ const Verdict kVerdicts[] = {
     {"second SOA, another serial", kHead + "@ IN SOA ns hostmaster ( 2 3h 1h 1w 1d )\n", 2,
      "error: a second SOA that differs"},
     {"second SOA, the same", kHead + "@ IN SOA ns hostmaster ( 1 3h 1h 1w 1d )\n", 1,
-     "warning: second SOA (kept as read)"},
+     "warning: second SOA at the apex (left out)"},
     {"outside the zone", kHead + "www.example.net. IN A 10.0.0.9\n", 1,
      "warning: www.example.net: outside the zone"},
     {"a type we do not know", kHead + "_s._tcp IN SRV 0 0 80 ns\n", 1,

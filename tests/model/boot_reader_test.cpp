@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 using testing_support::TempDir;
 using testing_support::WriteFile;
@@ -416,6 +417,52 @@ TEST_F(IncludeTest, FileIncludingItselfEnds) {
     ASSERT_TRUE(LoadText("primary a db.a\ninclude " + path_ + "\n"));
     EXPECT_EQ(model_.zones.GetCount(), 16);
     EXPECT_EQ(model_.lastErrorText, "Error: include nested too deeply at " + path_);
+}
+
+// Lines of directives the reader does not know are kept byte for byte, and
+// every problem of the file is recorded, not only the last.
+TEST_F(BootReaderTest, UnknownLinesAreKeptAsReadAndEveryProblemRecorded) {
+    ASSERT_TRUE(LoadText("check-names primary warn\n"
+                         "  bogus-directive 1 \"2 3\"\t; a comment\r\n"
+                         "options query-log frobnicate\n"
+                         "primary/CHAOS version.bind chaos.db\n"
+                         "Secondary/hs hs.example 10.0.0.1 hs.bak\n"
+                         "primary example.com db.example\n"));
+    EXPECT_EQ(model_.keptLines,
+              (std::vector<std::string>{"check-names primary warn",
+                                        "  bogus-directive 1 \"2 3\"\t; a comment"}));
+    ASSERT_EQ(model_.problems.size(), 3u);
+    EXPECT_NE(model_.problems[0].find("unknown directive 'check-names'"), std::string::npos);
+    EXPECT_NE(model_.problems[1].find("unknown directive 'bogus-directive'"), std::string::npos);
+    EXPECT_EQ(model_.problems[2], "error: unrecognized option in bootfile: \"frobnicate\"");
+    EXPECT_EQ(model_.queryLog, 1);
+    ASSERT_EQ(model_.zones.GetCount(), 3);
+    EXPECT_EQ(Zone(model_, 0)->zoneClass, "CHAOS");
+    EXPECT_FALSE(Zone(model_, 0)->InternetClass());
+    EXPECT_EQ(Zone(model_, 1)->kind, kZoneSecondary);
+    EXPECT_EQ(Zone(model_, 1)->zoneClass, "hs");
+    EXPECT_TRUE(Zone(model_, 2)->InternetClass());
+}
+
+// Two zones naming one file: the first reads it; neither writes it.
+TEST_F(BootReaderTest, AFileTwoZonesNameIsReadForTheFirstOnly) {
+    WriteFile(dir_.file("localhost.rev"),
+              "@ IN SOA ns hm 1 2 3 4 5\n  IN NS ns\n1 IN PTR localhost.\n");
+    ASSERT_TRUE(
+        LoadText("directory " + dir_.path() +
+                 "\nprimary 127.in-addr.arpa localhost.rev\n"
+                 "primary 1.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.0.ip6.arpa "
+                 "localhost.rev\nprimary example.com db.example\n"));
+    CZone* first = ElementAt<CZone>(model_.zones, 0);
+    CZone* second = ElementAt<CZone>(model_.zones, 1);
+    EXPECT_EQ(first->Load(), 0);
+    EXPECT_EQ(first->records.GetCount(), 3);
+    EXPECT_EQ(second->Load(), 0);
+    EXPECT_EQ(second->records.GetCount(), 0);
+    EXPECT_NE(first->WhyFileIsLeft().find("also the file of the zone 1.0.0"), std::string::npos);
+    EXPECT_NE(second->WhyFileIsLeft().find("also the file of the zone 127.in-addr.arpa"),
+              std::string::npos);
+    EXPECT_TRUE(ElementAt<CZone>(model_.zones, 2)->WhyFileIsLeft().empty());
 }
 
 TEST_F(BootReaderTest, LoadDefaultReadsTheBootFileOfTheMachineRoot) {

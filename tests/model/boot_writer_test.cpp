@@ -407,6 +407,30 @@ TEST_F(BootWriterTest, ReadWriteReadGivesTheSameModel) {
     EXPECT_EQ(BootText(), written);
 }
 
+// Zone and file names that the boot file's words cannot hold as they are come
+// back from the file as they were written, and so does every other zone.
+TEST_F(BootWriterTest, AwkwardNamesReadBackAsTheyWere) {
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {"we\"ird.example", "db.we\"ird"}, {"back\\slash.example", "db\\back"},
+        {"semi;colon.example", "db;semi"}, {"with blank.example", "db with blank"},
+        {"tab\there.example", "db\ttab"},  {"all \" \\ ;.example", "\"; \\"},
+        {"plain.example", "db.plain"},
+    };
+    for (const auto& [domain, file] : names)
+        AddZone(kZonePrimary, domain, file);
+    ASSERT_TRUE(model_.Save(0));
+    CBootFile again;
+    ASSERT_TRUE(again.LoadDefault()) << again.lastErrorText << "\n" << BootText();
+    EXPECT_EQ(again.lastErrorText, "");
+    std::vector<std::pair<std::string, std::string>> read;
+    for (int i = 0; i < again.zones.GetCount(); ++i) {
+        const CZone& zone = *ElementAt<CZone>(again.zones, i);
+        if (zone.kind == kZonePrimary && zone.domain != "0.0.127.in-addr.arpa")
+            read.emplace_back(zone.domain, zone.fileName);
+    }
+    EXPECT_EQ(read, names) << BootText();
+}
+
 TEST_F(BootWriterTest, SecondSaveWritesTheSameFiles) {
     WriteFile(etc_ + "db.example",
               "@ IN SOA ns1 hostmaster ( 1997010101 10800 3600 691200 86400 )\n"

@@ -1,7 +1,6 @@
 // Real zone files: each one that BIND 9 loads must, once normalized by our
 // reader and writer, load again and mean the same to it; none may crash us.
 #include "model/zone.h"
-#include "platform/ascii.h"
 #include "test_support.h"
 
 #include <algorithm>
@@ -69,63 +68,68 @@ std::string Quoted(const std::string& text) {
     return "'" + text + "'";
 }
 
-// What the server made of a zone: one line per record, owner names in lower
-// case (names compare without case; the first spelling read wins), the SOA
-// serial aside, sorted. Its name checks only warn, as named-checkzone's do.
-std::vector<std::string> ServerView(const std::string& directory, const std::string& origin,
-                                    const std::string& file) {
-    const auto result = RunCommand("cd " + Quoted(directory) +
-                                   " && named-compilezone -i local -k warn -s full -o - " +
-                                   Quoted(origin) + " " + Quoted(file) + " 2>/dev/null");
-    std::vector<std::string> lines;
-    std::istringstream in(result.output);
-    std::string line;
-    while (std::getline(in, line)) {
+// The record format turns SOA timers of 0 into its defaults.
+std::vector<std::string> WithZeroTimersDefaulted(std::vector<std::string> view) {
+    static const char* const kDefaults[] = {"600", "600", "600", "120"};
+    for (std::string& line : view) {
         std::istringstream words(line);
         std::vector<std::string> fields;
         for (std::string word; words >> word;)
             fields.push_back(word);
-        if (fields.empty())
+        if (fields.size() != 11 || fields[3] != "soa")
             continue;
-        fields[0] = platform::LowerAsciiText(fields[0]);
-        if (fields.size() > 6 && fields[3] == "SOA")
-            fields[6] = "SERIAL";
-        std::string joined;
-        for (const std::string& field : fields)
-            joined += field + " ";
-        lines.push_back(joined);
+        line.clear();
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            line += (i >= 7 && fields[i] == "0" ? kDefaults[i - 7] : fields[i]) + " ";
     }
-    std::sort(lines.begin(), lines.end());
-    return lines;
+    std::sort(view.begin(), view.end());
+    return view;
 }
 
-bool HaveServerTools() {
-    return std::system("command -v named-checkzone >/dev/null 2>&1 && "
-                       "command -v named-compilezone >/dev/null 2>&1") == 0;
+// A corpus and the name checks its accepted list was made with.
+struct Corpus {
+    const char* name;
+    std::string (*directory)();
+    const char* checkNames;
+};
+
+void PrintTo(const Corpus& corpus, std::ostream* out) {
+    *out << corpus.name;
 }
 
-TEST(CorpusZones, NormalizedZonesMeanTheSameToTheServer) {
-    const std::string corpus = CorpusDirectory();
+class CorpusZones : public ::testing::TestWithParam<Corpus> {};
+
+TEST_P(CorpusZones, NormalizedZonesMeanTheSameToTheServer) {
+    const std::string corpus = GetParam().directory();
     if (corpus.empty())
         GTEST_SKIP() << "the zone corpus is absent";
-    if (!HaveServerTools())
+    if (!testing_support::HaveZoneTools())
         GTEST_SKIP() << "named-checkzone and named-compilezone are not installed";
+    const std::string checkNames = GetParam().checkNames;
     testing_support::MessageRecorder recorder;
     TempDir out;
     const std::vector<CorpusZone> zones = AcceptedZones(corpus);
     ASSERT_FALSE(zones.empty());
     for (const CorpusZone& zone : zones) {
         SCOPED_TRACE(zone.file);
-        const std::string written = out.file(zone.file);
+        const std::string written = out.file(std::filesystem::path(zone.file).filename());
         ASSERT_EQ(Normalize(corpus, zone.file, zone.origin, written), 0);
-        const auto check = RunCommand("named-checkzone -i local " + Quoted(zone.origin) + " " +
-                                      Quoted(written) + " 2>&1");
+        const auto check = RunCommand("named-checkzone -i local -k " + checkNames + " " +
+                                      Quoted(zone.origin) + " " + Quoted(written) + " 2>&1");
         EXPECT_EQ(check.status, 0) << check.output;
-        const std::vector<std::string> original = ServerView(corpus, zone.origin, zone.file);
+        const auto original = WithZeroTimersDefaulted(
+            testing_support::ServerView(corpus, zone.origin, zone.file, checkNames));
         EXPECT_FALSE(original.empty());
-        EXPECT_EQ(ServerView(out.path(), zone.origin, written), original);
+        EXPECT_EQ(testing_support::ServerView(out.path(), zone.origin, written, checkNames),
+                  original);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Corpora, CorpusZones,
+                         ::testing::Values(Corpus{"Nsd", testing_support::CorpusDirectory, "warn"},
+                                           Corpus{"KnotAndPowerDns",
+                                                  testing_support::RealCorpusDirectory, "ignore"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CorpusZones, EveryFileLoadsAndWritesWithoutHarm) {
     const std::string corpus = CorpusDirectory();

@@ -189,6 +189,21 @@ TEST_F(NamedConfTest, ZoneGivenTwiceKeepsTheFirst) {
     EXPECT_EQ(Checkconf("-z").status, 0) << conf.text;
 }
 
+// BIND 9 takes a zone of another class only inside a view of that class; one
+// in the default view fails the whole configuration.
+TEST_F(NamedConfTest, ZonesOfOtherClassesAreLeftOut) {
+    WriteFile(dir_.file("one.db"), Zone("example.com"));
+    const NamedConf conf = Translate("primary/IN example.com one.db\n"
+                                     "primary/CHAOS version.bind chaos.db\n"
+                                     "secondary/HS hs.example 10.0.0.1 hs.bak\n");
+    ASSERT_EQ(conf.problems.size(), 2u);
+    EXPECT_NE(conf.problems[0].find("version.bind is of class CHAOS"), std::string::npos);
+    EXPECT_NE(conf.problems[1].find("hs.example is of class HS"), std::string::npos);
+    EXPECT_NE(conf.text.find("zone \"example.com\""), std::string::npos);
+    EXPECT_EQ(conf.text.find("version.bind"), std::string::npos);
+    EXPECT_EQ(Checkconf("-z").status, 0) << conf.text;
+}
+
 TEST(NamedConfString, EscapesQuotesAndBackslashes) {
     EXPECT_EQ(NamedConfString("a\"b\\c"), "\"a\\\"b\\\\c\"");
     EXPECT_EQ(NamedConfString(""), "\"\"");

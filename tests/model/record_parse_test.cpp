@@ -118,7 +118,7 @@ TEST(RecordParse, SoaNumbersAcrossLinesWithUnitsAndReplacements) {
     EXPECT_EQ(block.record->minimum, 86400);
     EXPECT_EQ(block.reader->lineNumber, 4);
 
-    const Parsed oneLine = ParseText("IN SOA ns hm 0 0 7x 8 9\n");
+    const Parsed oneLine = ParseText("IN SOA ns hm 0 0 0 8 9\n");
     ASSERT_EQ(oneLine.result, 0);
     EXPECT_EQ(oneLine.record->serial, 1u);
     EXPECT_EQ(oneLine.record->refresh, 600);

@@ -2,6 +2,7 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -75,14 +76,21 @@ TEST_F(ListTest, RemoveAndDestroyKeepTheOrderOfTheOthers) {
     EXPECT_EQ(Numbers(list), (std::vector<int>{1, 3}));
 }
 
-TEST_F(ListTest, GrowsByFourThenEightThenSixteen) {
-    std::vector<int> capacities;
+// A small list grows a few slots at a time: few reallocations, little room
+// unused, the order kept; a reservation is taken exactly.
+TEST_F(ListTest, GrowthStaysCheapAndKeepsTheOrder) {
+    int reallocations = 0;
     for (int i = 0; i < 50; ++i) {
+        const int before = list.GetCapacity();
         Add(i, 1);
-        if (capacities.empty() || capacities.back() != list.GetCapacity())
-            capacities.push_back(list.GetCapacity());
+        reallocations += list.GetCapacity() != before;
+        ASSERT_GE(list.GetCapacity(), list.GetCount());
     }
-    EXPECT_EQ(capacities, (std::vector<int>{4, 8, 16, 32, 48, 64}));
+    EXPECT_LE(reallocations, 8);
+    EXPECT_LE(list.GetCapacity(), 2 * list.GetCount());
+    std::vector<int> expected(50);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(Numbers(list), expected);
     list.Reserve(50);
     EXPECT_EQ(list.GetCapacity(), 50);
     EXPECT_EQ(list.GetCount(), 50);

@@ -87,18 +87,20 @@ TEST_F(LargeListTest, SortedInsertionAfterInsertionsNearTheFront) {
     EXPECT_EQ(ElementAt<Numbered>(list, 1)->number, 1);
 }
 
-TEST_F(LargeListTest, ALargeListGrowsByAQuarter) {
-    std::vector<int> capacities;
-    for (int i = 0; i < 2000; ++i) {
+// A large list grows by a part of itself: appending costs a number of
+// reallocations that grows with the logarithm of the length, never with the
+// length, and the room left unused stays a fraction of it.
+TEST_F(LargeListTest, ALargeListGrowsInProportionToItself) {
+    int reallocations = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const int before = list.GetCapacity();
         (new Numbered(i))->Attach(&list, 1);
-        if (capacities.empty() || capacities.back() != list.GetCapacity())
-            capacities.push_back(list.GetCapacity());
+        reallocations += before >= 1024 && list.GetCapacity() != before;
     }
-    // 16 slots at a time up to 1024, then a quarter more each time.
-    EXPECT_EQ(capacities[capacities.size() - 4], 1024);
-    EXPECT_EQ(capacities[capacities.size() - 3], 1280);
-    EXPECT_EQ(capacities[capacities.size() - 2], 1600);
-    EXPECT_EQ(capacities.back(), 2000);
+    EXPECT_LE(reallocations, 30);
+    EXPECT_LE(list.GetCapacity(), list.GetCount() + list.GetCount() / 2);
+    for (int i = 0; i < list.GetCount(); i += 997)
+        ASSERT_EQ(ElementAt<Numbered>(list, i)->number, i);
 }
 
 TEST_F(LargeListTest, DestroyElementsIfDestroysOnlyTheMatchesAndKeepsTheOrder) {

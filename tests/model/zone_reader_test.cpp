@@ -61,15 +61,22 @@ TEST_F(ZoneReaderTest, OriginChangesOwnersAndDataNames) {
     EXPECT_EQ(At(1).ownerName, "sub.example.com");
 }
 
-TEST_F(ZoneReaderTest, SecondSoaIsNotTakenNorCountedButKept) {
+// A copy of the SOA at the apex, as zone transfers end with it, is left out and
+// named; one at another owner is the user's own line and stays.
+TEST_F(ZoneReaderTest, SecondSoaIsNotTakenNorCounted) {
     EXPECT_EQ(Read("@ IN SOA ns hm 7 2 3 4 5\n"
-                   "@ IN SOA ns2 hm 8 2 3 4 6\n"),
+                   "www IN A 10.0.0.1\n"
+                   "EXAMPLE.com. IN SOA ns2 hm ( 8 2\n 3 4 6 )\n"
+                   "sub IN SOA ns2 hm 9 2 3 4 6\n"),
               0);
-    ASSERT_EQ(zone.records.GetCount(), 1);
+    ASSERT_EQ(zone.records.GetCount(), 2);
     EXPECT_EQ(zone.serial, 7u);
     EXPECT_EQ(At(0).data1, "ns.example.com");
+    ASSERT_EQ(zone.leftOutLines.size(), 1u);
+    EXPECT_EQ(zone.leftOutLines[0].lineNumber, 3);
+    EXPECT_EQ(zone.leftOutLines[0].reason, ZoneProblem::SecondSoaAtApex);
     ASSERT_EQ(zone.keptLines.size(), 1u);
-    EXPECT_EQ(zone.keptLines[0].text, "example.com. IN SOA ns2 hm 8 2 3 4 6");
+    EXPECT_EQ(zone.keptLines[0].text, "sub.example.com.\tIN SOA ns2 hm 9 2 3 4 6");
 }
 
 TEST_F(ZoneReaderTest, RejectedFirstSoaStillGivesSerialAndDefaultTtl) {
@@ -121,23 +128,22 @@ TEST_F(ZoneReaderTest, EveryFileReadClearsTheSoaFlag) {
     EXPECT_FALSE(zone.soaSeen);
 }
 
-// $TTL is a directive the reader knows: not a rejected line, and every record
-// after it carries the TTL it gave, so that the line need not be written back.
-TEST_F(ZoneReaderTest, TtlLinesGiveTheServersTtlsAndAreNotRejected) {
+TEST_F(ZoneReaderTest, TtlLinesGiveTheServersTtls) {
     EXPECT_EQ(Read("$TTL 1h\n"
                    "@ IN SOA ns hm 1 2 3 4 86400\n"
                    "a IN A 10.0.0.1\n"
                    "b 86400 IN A 10.0.0.2\n"
                    "c IN AAAA ::1\n"
-                   "$TTL\n"),
+                   "$TTL 1x\n"),
               2);
     EXPECT_EQ(At(0).ttl, 3600);
     EXPECT_EQ(At(1).ttl, 3600);
     EXPECT_EQ(At(2).ttl, 86400);
+    EXPECT_FALSE(zone.zeroDefaultTtl);
     ASSERT_EQ(zone.keptLines.size(), 2u);
     EXPECT_EQ(zone.keptLines[0].text, "c.example.com.\t3600\tIN AAAA ::1");
     EXPECT_EQ(zone.keptLines[0].lineNumber, 5);
-    EXPECT_EQ(zone.keptLines[1].text, "$TTL");
+    EXPECT_EQ(zone.keptLines[1].text, "$TTL 1x");
     EXPECT_EQ(zone.keptLines[1].reason, ZoneProblem::BadTtlDirective);
 }
 

@@ -173,7 +173,7 @@ TEST_F(ZoneRoundTripTest, KeptLinesSurviveWritingAndReadingAgain) {
     EXPECT_EQ(zone.LoadFile(zone.fileName, zone.domain, "", 1), 2);
     ASSERT_EQ(zone.Save(), 0);
     const std::string first = ReadFile(zone.fileName);
-    EXPECT_NE(first.find("\n$ORIGIN sub.example.com.\nv6.sub.example.com.\t3600\tIN AAAA "
+    EXPECT_NE(first.find("$ORIGIN sub.example.com.\nv6.sub.example.com.\t3600\tIN AAAA "
                          "::1\nv6.sub.example.com.\t3600  IN SRV 0 0 80 ( www\n  )\n"),
               std::string::npos)
         << first;
@@ -274,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EscapeAtEnd{"EscapedLineEndInQuotes",
                     "t IN TXT \"a\\\n\nnext IN A 10.0.0.1\nu IN TXT \"b\n", ""},
-        EscapeAtEnd{"EscapedLineEndsOfTwoRecords", std::string(" \"\\\n\n SOA \0 \\\n\n$", 16), ""},
+        EscapeAtEnd{"EscapedLineEndsOfTwoRecords", std::string(" \"\\\n\n TXT \0 \\\n\n$", 16), ""},
         EscapeAtEnd{"EscapedCarriageReturn", "t IN TXT \"a\\\r\r\nu IN TXT \"b\n", ""},
         EscapeAtEnd{"CarriageReturnBeforeAnInnerLineEnd",
                     "t IN FOO ( a\\\r\r\n b\r\r\r\n )\nu IN TXT \"b\n", ""},

@@ -60,7 +60,13 @@ TEST(DatabasePage, OneApplySavesOnceClearsTheFlagAndAsksForAReload) {
         EXPECT_TRUE(IsModified());
         EXPECT_TRUE(apply->isEnabled());
         platform::ResetFileFaultsForTesting();
+        const int zones = db.model_.zones.GetCount();
         db.sheet_.pressApply();
+        // Only a beginner save builds the reverse zones of the demo's addresses.
+        if (mode == DatabaseMode::Beginner)
+            EXPECT_GT(db.model_.zones.GetCount(), zones);
+        else
+            EXPECT_EQ(db.model_.zones.GetCount(), zones);
         EXPECT_FALSE(IsModified());
         EXPECT_FALSE(apply->isEnabled());
         EXPECT_EQ(g_dwLastControl, platform::kControlReload);

@@ -28,6 +28,19 @@ TEST(Help, EachControlsPageOpensTheTopicOfItsContext) {
     });
 }
 
+TEST(Help, WithoutAPageContextHelpOpensTheIndex) {
+    for (const std::uint32_t context : {0u, 99999u}) {
+        PanelApp().SetHelpContext(context);
+        PanelApp().OnHelp();
+        ASSERT_NE(PanelApp().helpWindow(), nullptr);
+        EXPECT_EQ(PanelApp().helpWindow()->source().toLocalFile().toStdString(),
+                  PanelApp().helpFile() + "/index.html")
+            << context;
+        EXPECT_FALSE(PanelApp().helpWindow()->toPlainText().isEmpty());
+    }
+    PanelApp().helpWindow()->close();
+}
+
 TEST(Help, EveryPageContextHasATopicAndTheIndexNamesThem) {
     const std::string index = testing_support::ReadFile(PanelApp().helpFile() + "/index.html");
     for (const std::uint32_t context :

@@ -1,5 +1,8 @@
 #include "test_support.h"
 
+#include "platform/ascii.h"
+
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cstdint>
 #include <cstdio>
@@ -55,6 +58,68 @@ void WriteFile(const std::string& path, const std::string& content) {
 std::string CorpusDirectory() {
     const std::string directory = CORVANE_CORPUS_DIR "/zones";
     return std::filesystem::is_directory(directory) ? directory : std::string();
+}
+
+std::string RealCorpusDirectory() {
+    const std::string directory = CORVANE_CORPUS_REAL_DIR "/zones";
+    return std::filesystem::is_directory(directory) ? directory : std::string();
+}
+
+namespace {
+
+std::string Quoted(const std::string& text) {
+    return "'" + text + "'";
+}
+
+// Names in lower case; quoted text keeps its letters.
+std::string LowerOutsideQuotes(const std::string& text) {
+    std::string lowered = text;
+    bool quoted = false;
+    for (std::size_t i = 0; i < lowered.size(); ++i) {
+        if (lowered[i] == '\\' && i + 1 < lowered.size()) {
+            ++i;
+            continue;
+        }
+        if (lowered[i] == '"')
+            quoted = !quoted;
+        else if (!quoted)
+            lowered[i] = platform::LowerAscii(lowered[i]);
+    }
+    return lowered;
+}
+
+} // namespace
+
+std::vector<std::string> ServerView(const std::string& directory, const std::string& origin,
+                                    const std::string& file, const std::string& checkNames) {
+    const auto result =
+        RunCommand("cd " + Quoted(directory) + " && named-compilezone -i local -k " + checkNames +
+                   " -s full -o - " + Quoted(origin) + " " + Quoted(file) + " 2>/dev/null");
+    std::vector<std::string> lines;
+    if (result.status != 0)
+        return lines;
+    std::istringstream in(result.output);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(LowerOutsideQuotes(line));
+        std::vector<std::string> fields;
+        for (std::string word; words >> word;)
+            fields.push_back(word);
+        if (fields.empty())
+            continue;
+        if (fields.size() > 6 && fields[3] == "soa")
+            fields[6] = "SERIAL";
+        std::string joined;
+        for (const std::string& field : fields)
+            joined += field + " ";
+        lines.push_back(joined);
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+bool HaveZoneTools() {
+    return Installed("named-checkzone") && Installed("named-compilezone");
 }
 
 CommandResult RunCommand(const std::string& commandLine) {

@@ -50,6 +50,8 @@ void WriteTree(const std::string& root, const FileTree& tree);
 
 // The path of the real-world zone corpus, or "" when it is absent.
 std::string CorpusDirectory();
+// The same for the second corpus, zones from other servers' test suites.
+std::string RealCorpusDirectory();
 
 // Runs a command line through the shell, returning its exit status and its
 // standard output (standard error is left to the test log).
@@ -58,6 +60,16 @@ struct CommandResult {
     std::string output;
 };
 CommandResult RunCommand(const std::string& commandLine);
+
+// What BIND 9 makes of a zone file (`named-compilezone -s full`, names checked
+// with `checkNames`: fail, warn or ignore): one line per record, sorted, names
+// in lower case (names compare without case), the SOA serial as "SERIAL"
+// (every save moves it on); empty when the server does not load it.
+std::vector<std::string> ServerView(const std::string& directory, const std::string& origin,
+                                    const std::string& file,
+                                    const std::string& checkNames = "warn");
+// Whether named-checkzone and named-compilezone are installed.
+bool HaveZoneTools();
 
 // The corvane tool under test: the one CTest names, else the build's.
 std::string CorvaneTool();

@@ -1,5 +1,6 @@
 #include "ui/list_box.h"
 
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -48,17 +49,45 @@ TEST(ListBox, SelectionIsOneLineOrNone) {
     EXPECT_EQ(list.currentSelection(), -1);
 }
 
-TEST(ListBox, TabStopsAreDialogUnitsAndOneStopRepeats) {
+// The leftmost and rightmost dark pixel of a line as painted, or {-1, -1}.
+std::pair<int, int> InkOf(const QImage& image, const QRect& line) {
+    std::pair<int, int> ink{-1, -1};
+    for (int x = line.left(); x <= line.right() && x < image.width(); ++x) {
+        for (int y = line.top(); y <= line.bottom() && y < image.height(); ++y) {
+            if (qGray(image.pixel(x, y)) >= 128)
+                continue;
+            if (ink.first < 0)
+                ink.first = x;
+            ink.second = x;
+        }
+    }
+    return ink;
+}
+
+// Tab stops are what makes columns: the text after a tab starts at the same
+// place on every line, beyond the first column's text, and one stop repeats
+// for the columns after it.
+TEST(ListBox, ColumnsLineUpAtTheirTabStops) {
     ui::ListBox list;
-    const int quarter = list.fontMetrics().averageCharWidth();
-    EXPECT_EQ(list.tabStopPixels(0), 0);
-    EXPECT_EQ(list.tabStopPixels(1), 32 * quarter / 4);
-    list.setTabStops({40});
-    EXPECT_EQ(list.tabStopPixels(2), 80 * quarter / 4);
-    list.setTabStops({120, 60});
-    EXPECT_EQ(list.tabStopPixels(1), 60 * quarter / 4);
-    EXPECT_EQ(list.tabStopPixels(2), 120 * quarter / 4);
-    EXPECT_EQ(list.tabStopPixels(3), 152 * quarter / 4);
+    list.setTabStops({60}); // fifteen average characters
+    list.addString("\tX");
+    list.addString("WWWWW\tX");
+    list.addString("WWWWW");
+    list.addString("\t\tX");
+    list.resize(800, 200);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    const QImage image = list.viewport()->grab().toImage();
+    const auto second = InkOf(image, list.lineRect(0));
+    const auto shared = InkOf(image, list.lineRect(1));
+    const auto first = InkOf(image, list.lineRect(2));
+    const auto third = InkOf(image, list.lineRect(3));
+    ASSERT_GE(second.first, 0);
+    EXPECT_EQ(shared.second, second.second) << "the second columns do not line up";
+    EXPECT_GT(second.first, first.second) << "the second column overlaps the first";
+    EXPECT_GT(third.first, second.second);
+    // The third column is as far from the second as the second from the start.
+    EXPECT_NEAR(third.first - second.first, second.first - first.first, 2);
 }
 
 TEST(ListBox, ADoubleClickNamesTheLine) {
