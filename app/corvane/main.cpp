@@ -16,8 +16,8 @@ const char* const kUsage =
     "commands:\n"
     "  zone check FILE --origin NAME              load a zone file and report\n"
     "  zone normalize FILE --origin NAME --out F  load a zone file and write it back\n"
-    "  check [--root DIR]                         load the boot file and every zone\n"
-    "  init [--root DIR]                          create a machine root from the demo root\n"
+    "  check [--server] [--root DIR]              check the boot file and every zone\n"
+    "  init [--port N] [--root DIR]               create a machine root from the demo root\n"
     "  save [--beginner] [--root DIR]             save the configuration as an Apply does\n"
     "  service COMMAND [--root DIR]               drive the DNS service\n"
     "  bind9 COMMAND [--root DIR]                 run BIND 9's named as the DNS service\n";
