@@ -26,7 +26,7 @@ test: build
 run: build
 	@$(BUILD)/app/panel_host/corvane-panel
 
-# Every page of the controls panel as a PNG, rendered offscreen at the size
+# Every page of the three panels as a PNG, rendered offscreen at the size
 # the sheet opens with.
 screenshots: build
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/app/panel_host/corvane-screenshots $(BUILD)/screenshots

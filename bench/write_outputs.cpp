@@ -9,6 +9,7 @@
 #include "model/boot_file.h"
 #include "model/zone.h"
 #include "platform/clock.h"
+#include "platform/file_read.h"
 #include "platform/machine_root.h"
 
 #include <cstdio>
@@ -17,7 +18,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -55,10 +55,7 @@ bool Normalize(const std::string& file, const std::string& origin, const fs::pat
 }
 
 std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return platform::ReadWholeFile(path.string()).value_or("");
 }
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {

@@ -11,8 +11,9 @@
 
 class CBootReader;
 namespace platform {
+class ReadBudget;
 class UndoFileChanges;
-}
+} // namespace platform
 
 class CBootFile {
 public:
@@ -65,6 +66,9 @@ public:
     // include was not read whole, or a line was refused: the next Save keeps a
     // copy of named.boot before replacing it.
     bool loadIncomplete = false;
+    // The zone files the last Save left as they were because they are
+    // read-only; it wrote every other file.
+    std::vector<std::string> keptReadOnly;
 
 private:
     friend class CBootReader;
@@ -72,4 +76,5 @@ private:
                          platform::UndoFileChanges& save);
     void NoteSharedFiles();
     int loadDepth_ = 0;
+    platform::ReadBudget* loadBudget_ = nullptr; // of the outermost Load
 };

@@ -4,12 +4,14 @@
 #include "model/zone.h"
 #include "platform/ascii.h"
 #include "platform/environment.h"
+#include "platform/file_read.h"
 #include "platform/file_system.h"
 #include "platform/machine_root.h"
 
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -52,9 +54,12 @@ bool CBootFile::LoadDefault() {
 
 bool CBootFile::Load(const std::string& path) {
     const bool outermost = loadDepth_ == 0;
+    std::optional<platform::ReadBudget> budget;
     if (outermost) {
         Reset();
         loadIncomplete = false;
+        budget.emplace(platform::kLoadFiles, platform::kBootLoadBytes);
+        loadBudget_ = &*budget;
     }
     if (loadDepth_ >= kDeepestInclude) {
         SetError(ELOOP, "Error: include nested too deeply at " + path);
@@ -63,11 +68,12 @@ bool CBootFile::Load(const std::string& path) {
     ++loadDepth_;
     const bool result = CBootReader(*this).ReadFile(path);
     --loadDepth_;
-    if (outermost)
+    if (outermost) {
+        loadBudget_ = nullptr;
         NoteSharedFiles();
-    if (outermost && !result) {
         const auto expanded = platform::ExpandEnvironment(path, kLongestPath);
-        loadIncomplete = loadIncomplete || (expanded && platform::FileExists(*expanded));
+        if (!result)
+            loadIncomplete = loadIncomplete || (expanded && platform::FileExists(*expanded));
     }
     return result;
 }
@@ -78,21 +84,24 @@ bool CBootReader::ReadFile(const std::string& path) {
         model_.SetError(ENAMETOOLONG, "Error: Invalid Initial path, " + path);
         return false;
     }
-    // A directory, a device or a FIFO would read as garbage, never end, or
-    // block: only regular files are boot files.
-    if (platform::FileExists(*expanded) && !platform::IsRegularFile(*expanded)) {
-        model_.SetError(EINVAL, "Error: named.boot file is not a regular file at " + path);
-        return false;
-    }
-    std::FILE* file = std::fopen(expanded->c_str(), "r");
+    // A directory, a device, a FIFO or a file of /proc would read as garbage,
+    // never end, or block: only regular files are boot files. The budget of
+    // the load stops a file that includes itself.
+    std::FILE* file = model_.loadBudget_->Open(*expanded);
     if (file == nullptr) {
         // The path as it is found on disk, and why it cannot be opened when
         // that is not its absence.
         const int error = errno;
-        model_.SetError(error, error == ENOENT
-                                   ? "Error: named.boot file does not exist at " + *expanded
-                                   : "Error: named.boot file cannot be read at " + *expanded +
-                                         ": " + std::strerror(error));
+        if (error == platform::kNotRegularFile)
+            model_.SetError(error, "Error: named.boot file is not a regular file at " + *expanded);
+        else if (error == platform::kPseudoFile || error == platform::kOverBudget)
+            model_.SetError(error, "Error: named.boot file at " + *expanded +
+                                       " is refused: " + platform::ReadFailureText(error));
+        else if (error == ENOENT)
+            model_.SetError(error, "Error: named.boot file does not exist at " + *expanded);
+        else
+            model_.SetError(error, "Error: named.boot file cannot be read at " + *expanded + ": " +
+                                       std::strerror(error));
         return false;
     }
     path_ = *expanded;
@@ -109,6 +118,10 @@ bool CBootReader::ReadFile(const std::string& path) {
         ok = ReadDirective(Word(), *expanded);
     }
     // A file that could not be read to its end was not read whole.
+    if (ok && std::ferror(file) && model_.loadBudget_->failure() != 0)
+        model_.SetError(model_.loadBudget_->failure(),
+                        "Error: " + *expanded + ": " +
+                            platform::ReadFailureText(model_.loadBudget_->failure()));
     ok = ok && !std::ferror(file);
     std::fclose(file);
     model_.currentFile = includingFile;

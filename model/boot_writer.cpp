@@ -6,15 +6,15 @@
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
+#include "platform/file_read.h"
 #include "platform/file_system.h"
 #include "platform/messages.h"
 #include "platform/product.h"
+#include "platform/save_lock.h"
 #include "platform/settings_store.h"
 
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <unistd.h>
 
 namespace {
@@ -257,6 +257,8 @@ bool WriteZoneSection(std::string& out, CBootFile& model, CReverseMap* reverseMa
         zone.title = model.title;
         if (zone.loaded && zone.Save() != 0)
             written = false;
+        if (zone.loaded && zone.keptReadOnly)
+            model.keptReadOnly.push_back(zone.fileName);
     };
     out += "\n;\n; Zone definitions\n;\n";
     out += "; Type\t\tDomain\t\t\tFile/Hosts\t\tBackup\n;\n\n";
@@ -283,17 +285,17 @@ void WriteKeptLines(std::string& out, const CBootFile& model) {
         out += line + "\n";
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    if (!in || !(content << in.rdbuf()))
-        return std::nullopt;
-    return content.str();
-}
-
 } // namespace
 
 bool CBootFile::Save(int beginner) {
+    keptReadOnly.clear();
+    // One save at a time per machine root: two at once would each replace
+    // some of the other's files.
+    const platform::SaveLock lock;
+    if (!lock.held()) {
+        ShowError(lock.RefusedText());
+        return false;
+    }
     // A save that fails part way puts back every file it had written. Its
     // files are flushed together and take their names at the end, in the
     // order written.
@@ -339,7 +341,7 @@ bool CBootFile::ReplaceBootFile(const std::string& content, const std::string& e
     const bool keepOld = loadIncomplete && platform::FileExists(target);
     const std::string oldCopy = target + ".old";
     if (keepOld) {
-        const auto previous = ReadWholeFile(target);
+        const auto previous = platform::ReadWholeFile(target);
         const platform::WriteResult copied =
             previous ? platform::WriteFileAtomically(oldCopy, "", *previous)
                      : platform::WriteResult{false, errno, true};
@@ -348,13 +350,16 @@ bool CBootFile::ReplaceBootFile(const std::string& content, const std::string& e
             return false;
         }
     }
-    // Beside named.boot, so that the replacement is a rename on one file system.
-    const std::string temporary = etcDirectory + "boot" + std::to_string(getpid()) + ".tmp";
+    // Beside named.boot, so that the replacement is a rename on one file
+    // system; the name gets a unique part.
+    const std::string temporary = etcDirectory + "boot.tmp";
     const platform::WriteResult written = platform::WriteFileAtomically(target, temporary, content);
     if (!written.ok) {
         // The user knows named.boot, not the temporary file beside it.
         if (written.createFailed)
             ShowCantCreate(target, written.error);
+        else if (written.notRegular)
+            ShowError("\"" + target + "\" is not a regular file: it was not replaced.");
         else
             ShowError("Can't replace file \"" + target +
                           "\", error : " + std::to_string(written.error) + " !",

@@ -126,8 +126,10 @@ private:
         StateFile("memstatistics-file", "named.memstats");
         StateFile("session-keyfile", "session.key");
         PathOption("managed-keys-directory", runtime_.stateDirectory);
-        Option("listen-on port " + std::to_string(runtime_.listenPort) + " { " +
-               DottedForm(runtime_.listenAddress) + "; }");
+        // 0.0.0.0 stands for every address, which BIND 9 calls any.
+        const std::string listen =
+            runtime_.listenAddress == 0 ? "any" : DottedForm(runtime_.listenAddress);
+        Option("listen-on port " + std::to_string(runtime_.listenPort) + " { " + listen + "; }");
         Option("listen-on-v6 { none; }");
         Option(std::string("recursion ") + (model_.noRecursion ? "no" : "yes"));
         Option("dnssec-validation no");
@@ -153,7 +155,7 @@ private:
         const auto key = Quote(runtime_.keyName, "the control key name");
         if (!key)
             return;
-        const std::string address = DottedForm(runtime_.listenAddress);
+        const std::string address = DottedForm(ControlAddress(runtime_.listenAddress));
         conf_.text += "controls {\n\tinet " + address + " port " +
                       std::to_string(runtime_.controlPort) + " allow { " + address + "; } keys { " +
                       *key + "; };\n};\n\n";
@@ -279,6 +281,12 @@ std::optional<std::string> NamedConfString(const std::string& text) {
         quoted += c;
     }
     return quoted + "\"";
+}
+
+std::uint32_t ControlAddress(std::uint32_t listenAddress) {
+    if ((ntohl(listenAddress) >> 24) == 127)
+        return listenAddress;
+    return htonl(INADDR_LOOPBACK);
 }
 
 NamedConf TranslateBootFile(const CBootFile& model, const NamedRuntime& runtime) {

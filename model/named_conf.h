@@ -33,6 +33,12 @@ struct NamedConf {
     std::vector<std::string> problems;
 };
 
+// Where the control channel listens: on the listen address when that is a
+// loopback one, otherwise on 127.0.0.1, so that the control key never crosses
+// the network and a wildcard listen address (0.0.0.0) still gives rndc an
+// address to reach (network byte order, in and out).
+std::uint32_t ControlAddress(std::uint32_t listenAddress);
+
 // `model.directory` should be absolute: named resolves a relative one against
 // its own working directory.
 NamedConf TranslateBootFile(const CBootFile& model, const NamedRuntime& runtime);

@@ -2,7 +2,6 @@
 
 #include "model/text_format.h"
 #include "platform/ascii.h"
-#include "platform/file_system.h"
 
 namespace {
 
@@ -26,10 +25,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<TextReader> TextReader::Open(const std::string& path) {
-    if (!platform::IsRegularFile(path))
-        return nullptr;
-    std::FILE* file = std::fopen(path.c_str(), "r");
+std::unique_ptr<TextReader> TextReader::Open(const std::string& path,
+                                             platform::ReadBudget& budget) {
+    std::FILE* file = budget.Open(path);
     if (file == nullptr)
         return nullptr;
     return std::make_unique<TextReader>(file);

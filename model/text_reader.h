@@ -5,6 +5,7 @@
 #pragma once
 
 #include "model/zone_problem.h"
+#include "platform/file_read.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -17,9 +18,10 @@ public:
     static constexpr int kEnd = EOF;
     static constexpr std::size_t kWordLimit = 511;
 
-    // Opens `path` for reading; null when it cannot be opened or is not a
-    // regular file (a device or a FIFO would never end or never start).
-    static std::unique_ptr<TextReader> Open(const std::string& path);
+    // Opens `path` for reading within the load's `budget`; null (errno set)
+    // when it cannot be opened or is refused (a device, a FIFO or a file of
+    // /proc would never end or never start).
+    static std::unique_ptr<TextReader> Open(const std::string& path, platform::ReadBudget& budget);
     // Reads from a text in memory (tests).
     static std::unique_ptr<TextReader> FromText(const std::string& text);
     // Reads `file`, which it closes when it goes.

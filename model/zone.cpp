@@ -3,6 +3,8 @@
 #include "platform/ascii.h"
 #include "platform/file_system.h"
 
+#include <sys/stat.h>
+
 bool CZone::InternetClass() const {
     return zoneClass.empty() || platform::EqualAsciiNoCase(zoneClass, "in");
 }
@@ -14,7 +16,16 @@ std::string CZone::WhyFileIsLeft() const {
     if (soaNotReadWhole)
         return "its SOA record in \"" + fileName +
                "\" was not read whole; the file is left as it is.";
+    if (FileIsReadOnly())
+        return "its file \"" + fileName + "\" is read-only; the file is left as it is.";
     return std::string();
+}
+
+bool CZone::FileIsReadOnly() const {
+    // No write bit: the user made it read-only, whoever saves.
+    struct stat status {};
+    return !fileName.empty() && ::stat(fileName.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           (status.st_mode & 0222) == 0;
 }
 
 CZone::~CZone() {

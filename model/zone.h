@@ -24,6 +24,7 @@ struct KeptLine {
     std::string fileName;
     int lineNumber = 0;
     ZoneProblem reason = ZoneProblem::None; // why the reader kept it
+    std::string detail;                     // what the system said of it, when it said more
 };
 
 enum ZoneKind {
@@ -62,6 +63,8 @@ public:
     // Why a save leaves the zone's file as it is, or empty: a file it cannot
     // write without changing what the file means.
     std::string WhyFileIsLeft() const;
+    // The zone file exists and has no write bit.
+    bool FileIsReadOnly() const;
 
     // Whether the zone is of the Internet class: its boot line gave no class
     // suffix, or IN.
@@ -82,6 +85,11 @@ public:
     // Load found the file but could not read it: Save must not replace the
     // user's records with what little the zone holds.
     bool unreadable = false;
+    // The read bits (of 0444) of every file the records were read from: the
+    // file written keeps no other.
+    unsigned readableBits = 0444;
+    // The last Save left the file as it was because it is read-only.
+    bool keptReadOnly = false;
     std::string title;
     bool soaSeen = false;
     std::int32_t lastErrorCode = 0;

@@ -63,7 +63,7 @@ bool SameAsFirstSoa(const CZone& zone, const KeptLine& line) {
 std::vector<ZoneFinding> CheckZone(const CZone& zone) {
     std::vector<ZoneFinding> findings;
     const auto find = [&](ZoneProblem problem, const std::string& subject) {
-        findings.push_back({problem, subject, zone.fileName, 0, false});
+        findings.push_back({problem, subject, std::string(), zone.fileName, 0, false});
     };
     const std::string apex =
         zone.domain == "." ? std::string() : platform::LowerAsciiText(zone.domain);
@@ -102,13 +102,15 @@ std::vector<ZoneFinding> CheckZone(const CZone& zone) {
             find(ZoneProblem::CnameAndOtherData, types.owner);
     }
     for (const KeptLine& line : zone.keptLines)
-        findings.push_back({line.reason, std::string(), line.fileName, line.lineNumber, true});
+        findings.push_back(
+            {line.reason, std::string(), line.detail, line.fileName, line.lineNumber, true});
     for (const KeptLine& line : zone.leftOutLines) {
         const ZoneProblem problem =
             line.reason == ZoneProblem::SecondSoaAtApex && !SameAsFirstSoa(zone, line)
                 ? ZoneProblem::DifferentSecondSoa
                 : line.reason;
-        findings.push_back({problem, std::string(), line.fileName, line.lineNumber, false, true});
+        findings.push_back(
+            {problem, std::string(), line.detail, line.fileName, line.lineNumber, false, true});
     }
     return findings;
 }

@@ -11,6 +11,7 @@
 struct ZoneFinding {
     ZoneProblem problem = ZoneProblem::None;
     std::string subject; // the owner it concerns (and the type), or empty
+    std::string detail;  // what the system said of it, or empty
     // A kept line's place; the zone's file for findings about the zone.
     std::string fileName;
     int lineNumber = 0;

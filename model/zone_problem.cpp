@@ -54,6 +54,7 @@ constexpr std::array kProblems = {
     ProblemEntry{IncludesTooDeep, kWarning, "includes nested too deep"},
     ProblemEntry{IncludeOriginNoNameCanHave, kWarning, "$INCLUDE origin that no name can have"},
     ProblemEntry{CannotOpenInclude, kWarning, "cannot open"},
+    ProblemEntry{IncludeRefused, kWarning, "$INCLUDE refused"},
     ProblemEntry{NoSoa, kError, "no SOA record at the top of the zone"},
     ProblemEntry{NoApexNs, kError, "no NS record at the top of the zone"},
     ProblemEntry{CnameAndOtherData, kError, "CNAME and other data"},

@@ -40,6 +40,7 @@ enum class ZoneProblem : std::uint8_t {
     IncludesTooDeep,
     IncludeOriginNoNameCanHave,
     CannotOpenInclude,
+    IncludeRefused,
     // What a server refuses or warns about in a zone as a whole.
     NoSoa,
     NoApexNs,

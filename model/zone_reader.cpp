@@ -6,6 +6,7 @@
 #include "platform/ascii.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <vector>
 
@@ -120,7 +121,8 @@ class ZoneFileReader {
 public:
     ZoneFileReader(CZone& zone, const std::string& recordOrigin)
         : zone_(zone), recordOrigin_(recordOrigin),
-          apex_(MakeAbsolute(std::string(), recordOrigin)) {}
+          apex_(MakeAbsolute(std::string(), recordOrigin)),
+          budget_(platform::kLoadFiles, platform::kZoneLoadBytes) {}
 
     int ReadFile(const std::string& path, const std::string& origin,
                  const std::string& defaultOwner, int depth);
@@ -130,6 +132,8 @@ public:
     // Some file of the load stopped at a read error: the records read are
     // not the whole zone.
     bool ReadFailed() const { return readFailed_; }
+    // The read bits that every file read had.
+    unsigned ReadableBits() const { return budget_.readableBits(); }
 
 private:
     struct FileState {
@@ -148,7 +152,8 @@ private:
     void ReadDirective(FileState& file, int depth);
     void Reject(FileState& file, ZoneProblem reason);
     void KeepRecord(FileState& file, std::size_t ownerEnd, bool soa, std::int32_t parsedTtl);
-    void Keep(FileState& file, std::string text, ZoneProblem reason);
+    void Keep(FileState& file, std::string text, ZoneProblem reason,
+              const std::string& detail = std::string());
     void NoteImplicitTtl(int position, std::uint32_t serverTtl);
 
     CZone& zone_;
@@ -159,13 +164,17 @@ private:
     std::string ownerBuffer_;
     bool soaRead_ = false; // in any file of this load
     bool readFailed_ = false;
+    platform::ReadBudget budget_;
+    int openError_ = 0; // why the last file could not be opened
 };
 
 int ZoneFileReader::ReadFile(const std::string& path, const std::string& origin,
                              const std::string& defaultOwner, int depth) {
-    const std::unique_ptr<TextReader> reader = TextReader::Open(path);
-    if (!reader)
+    const std::unique_ptr<TextReader> reader = TextReader::Open(path, budget_);
+    if (!reader) {
+        openError_ = errno;
         return -1;
+    }
     // Only a file that is read starts its own first SOA: an include that
     // cannot be opened leaves the zone's serial and default TTL alone.
     zone_.soaSeen = false;
@@ -199,6 +208,8 @@ int ZoneFileReader::ReadFile(const std::string& path, const std::string& origin,
             ReadOwnerAndRecord(file);
         }
     }
+    if (reader->ReadFailed() && !readFailed_ && budget_.failure() != 0)
+        zone_.lastErrorText = path + ": " + platform::ReadFailureText(budget_.failure());
     readFailed_ = readFailed_ || reader->ReadFailed();
     return file.rejected;
 }
@@ -242,6 +253,7 @@ void ZoneFileReader::ReadRecordLine(FileState& file, std::size_t ownerEnd) {
     record->ownerName = file.owner;
     record->origin = recordOrigin_;
     int result = record->Parse(reader);
+    const bool readWhole = result == 0;
     if (result == 0 && (record->ownerName.find('\0') != std::string::npos ||
                         reader.captured().find('\0', ownerEnd) != std::string::npos)) {
         reader.reason = ZoneProblem::NulByte;
@@ -263,8 +275,8 @@ void ZoneFileReader::ReadRecordLine(FileState& file, std::size_t ownerEnd) {
         // take the first.
         if (result != 0)
             reader.SkipRecord(ownerEnd);
-        KeptLine line{reader.origin, WithoutFinalLineEnd(reader.captured()), file.path,
-                      file.startLine, ZoneProblem::SecondSoaAtApex};
+        KeptLine line{reader.origin,  WithoutFinalLineEnd(reader.captured()), file.path,
+                      file.startLine, ZoneProblem::SecondSoaAtApex,           std::string()};
         zone_.leftOutLines.push_back(std::move(line));
         return;
     }
@@ -280,7 +292,7 @@ void ZoneFileReader::ReadRecordLine(FileState& file, std::size_t ownerEnd) {
     if (soa) {
         soaRead_ = true;
         zone_.soaSeen = true;
-        zone_.soaNotReadWhole = result != 0;
+        zone_.soaNotReadWhole = !readWhole;
         zone_.serial = record->serial;
         zone_.defaultTtl = record->minimum;
     }
@@ -360,10 +372,20 @@ void ZoneFileReader::ReadDirective(FileState& file, int depth) {
     const int count =
         tooDeep || badOrigin ? -1 : ReadFile(includePath, includeOrigin, includeOrigin, depth + 1);
     if (count < 0) {
+        const bool refused = !tooDeep && !badOrigin && openError_ != ENOENT && openError_ != EACCES;
         const ZoneProblem reason = tooDeep     ? ZoneProblem::IncludesTooDeep
                                    : badOrigin ? ZoneProblem::IncludeOriginNoNameCanHave
+                                   : refused   ? ZoneProblem::IncludeRefused
                                                : ZoneProblem::CannotOpenInclude;
-        Keep(file, reader.captured(), reason);
+        const std::string detail = refused ? platform::ReadFailureText(openError_) : "";
+        // An include beyond the budget fails the whole load: the zone is not
+        // all there, and its file must not be replaced by what was read.
+        if (refused && openError_ == platform::kOverBudget && !readFailed_) {
+            zone_.lastErrorText = file.path + ":" + std::to_string(file.startLine) + ": $INCLUDE " +
+                                  includePath + ": " + detail;
+            readFailed_ = true;
+        }
+        Keep(file, reader.captured(), reason, detail);
         ++file.rejected;
     } else {
         file.rejected += count;
@@ -412,13 +434,15 @@ void ZoneFileReader::KeepRecord(FileState& file, std::size_t ownerEnd, bool soa,
     Keep(file, std::move(text), file.reader.reason);
 }
 
-void ZoneFileReader::Keep(FileState& file, std::string text, ZoneProblem reason) {
+void ZoneFileReader::Keep(FileState& file, std::string text, ZoneProblem reason,
+                          const std::string& detail) {
     KeptLine line;
     line.origin = file.reader.origin;
     line.text = WithoutFinalLineEnd(std::move(text));
     line.fileName = file.path;
     line.lineNumber = file.startLine;
     line.reason = reason;
+    line.detail = detail;
     zone_.keptLines.push_back(std::move(line));
 }
 
@@ -463,6 +487,7 @@ int CZone::LoadFile(const std::string& file, const std::string& origin,
     leftOutLines.clear();
     ZoneFileReader reader(*this, origin);
     const int rejected = reader.ReadFile(file, origin, defaultOwner, 0);
+    readableBits = reader.ReadableBits();
     if (rejected < 0 || reader.ReadFailed())
         return -1;
     reader.SettleTtls();

@@ -269,9 +269,15 @@ void ShowCreateError(const std::string& fileName, int error) {
          error});
 }
 
+void ShowWarning(const std::string& text) {
+    platform::ShowMessage({text, platform::g_strProductName, platform::MessageButtons::Ok,
+                           platform::MessageIcon::Warning});
+}
+
 } // namespace
 
 int CZone::Save() {
+    keptReadOnly = false;
     // A stub or secondary zone may have no backup file: there is nothing to
     // write, which is no failure.
     if (fileName.empty())
@@ -281,15 +287,21 @@ int CZone::Save() {
         return 1;
     }
     if (!WhyFileIsLeft().empty()) {
+        keptReadOnly = FileIsReadOnly();
         ShowFileLeft(*this);
         return 0;
     }
     ZoneFileWriter writer(*this);
     writer.Start();
+    // Never more readable than what the records were read from.
     const platform::WriteResult result = platform::WriteFileAtomically(
-        fileName, fileName + ".tmp", [&writer] { return writer.Next(); });
+        fileName, fileName + ".tmp", [&writer] { return writer.Next(); },
+        platform::FileMode::Public, readableBits);
     if (result.ok)
         return 0;
-    ShowCreateError(fileName, result.error);
+    if (result.notRegular)
+        ShowWarning("\"" + fileName + "\" is not a regular file: it was not replaced.");
+    else
+        ShowCreateError(fileName, result.error);
     return 1;
 }

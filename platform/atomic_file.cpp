@@ -1,5 +1,6 @@
 #include "platform/atomic_file.h"
 
+#include "platform/file_read.h"
 #include "platform/file_system.h"
 
 #include <algorithm>
@@ -60,16 +61,36 @@ mode_t ModeFor(const std::string& target, FileMode mode) {
     return 0644;
 }
 
-// Opens the temporary file; answers the descriptor or -1 with errno set.
-int CreateTemporary(const std::string& target, std::string& tempPath) {
-    if (!tempPath.empty()) {
-        return ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
-                      0600);
+// The file a write replaces: `target`, or the file its chain of symbolic
+// links ends at, so that a link stays a link and its file is what changes.
+// Answers nothing (errno set) when the links go round.
+std::optional<std::string> FinalTarget(const std::string& target) {
+    constexpr int kMostLinks = 40;
+    std::string path = target;
+    for (int hops = 0; hops <= kMostLinks; ++hops) {
+        std::string link(4096, '\0');
+        const ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
+        if (length < 0) {
+            return path;
+        }
+        link.resize(static_cast<std::size_t>(length));
+        const std::string directory = DirectoryOf(path);
+        path = link.front() == '/' || directory.empty() ? link : directory + "/" + link;
     }
-    const std::size_t slash = target.rfind('/');
-    const std::string directory = slash == std::string::npos ? "." : target.substr(0, slash);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    tempPath = directory + "/." + base + ".XXXXXX";
+    errno = ELOOP;
+    return std::nullopt;
+}
+
+// Opens a temporary file beside `target`, under a name of its own that no
+// other writer can be using: `stem`'s file name (or "." and the target's)
+// with a unique part. Answers the descriptor or -1 with errno set.
+int CreateTemporary(const std::string& target, const std::string& stem, std::string& tempPath) {
+    const std::string directory = DirectoryOf(target);
+    const std::string& named = stem.empty() ? target : stem;
+    const std::size_t slash = named.rfind('/');
+    const std::string base = slash == std::string::npos ? named : named.substr(slash + 1);
+    tempPath = (directory.empty() ? "." : directory) + (directory == "/" ? "" : "/") +
+               (stem.empty() ? "." : "") + base + ".XXXXXX";
     const int fd = ::mkostemp(tempPath.data(), O_CLOEXEC);
     if (fd < 0) {
         tempPath.clear();
@@ -126,30 +147,6 @@ void SyncDirectory(const std::string& directory) {
 
 thread_local UndoFileChanges* t_undo = nullptr;
 
-// The whole content of a file; none with errno set when it cannot be read.
-std::optional<std::string> ReadWhole(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return std::nullopt;
-    }
-    std::string content;
-    char buffer[65536];
-    ssize_t got = 0;
-    while ((got = ::read(fd, buffer, sizeof buffer)) != 0) {
-        if (got < 0 && errno != EINTR) {
-            const int error = errno;
-            ::close(fd);
-            errno = error;
-            return std::nullopt;
-        }
-        if (got > 0) {
-            content.append(buffer, static_cast<std::size_t>(got));
-        }
-    }
-    ::close(fd);
-    return content;
-}
-
 WriteResult Failed(int error, bool createFailed = false) {
     return WriteResult{false, error, createFailed};
 }
@@ -187,12 +184,26 @@ int Replace(UndoFileChanges* undo, const std::string& temporary, const std::stri
     return error;
 }
 
-WriteResult Write(const std::string& target, const std::string& tempPath,
-                  const ContentPieces& pieces, FileMode mode, bool replace) {
-    std::string temporary = tempPath;
+WriteResult Write(const std::string& given, const std::string& tempPath,
+                  const ContentPieces& pieces, FileMode mode, bool replace, unsigned readBits) {
+    // A new file is linked in where the name is free: a link there is no
+    // free name, and is never followed.
+    const std::optional<std::string> resolved = replace ? FinalTarget(given) : given;
+    if (!resolved) {
+        return Failed(errno);
+    }
+    const std::string& target = *resolved;
+    struct stat status {};
+    if (::lstat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode) &&
+        !(S_ISLNK(status.st_mode) && !replace)) {
+        WriteResult refused = Failed(S_ISDIR(status.st_mode) ? EISDIR : kNotRegularFile);
+        refused.notRegular = true;
+        return refused;
+    }
+    std::string temporary;
     int fd = -1;
     if (const int error = Run(FileOperation::Create, [&] {
-            fd = CreateTemporary(target, temporary);
+            fd = CreateTemporary(target, tempPath, temporary);
             return fd >= 0;
         })) {
         return Failed(error, true);
@@ -206,7 +217,8 @@ WriteResult Write(const std::string& target, const std::string& tempPath,
     };
     UndoFileChanges* const undo = t_undo;
     const bool deferred = undo != nullptr && undo->Defers();
-    if (::fchmod(fd, ModeFor(target, mode)) != 0 || (deferred && !undo->Watch(fd))) {
+    if (::fchmod(fd, ModeFor(target, mode) & ~(0444 & ~readBits)) != 0 ||
+        (deferred && !undo->Watch(fd))) {
         return abandon(errno);
     }
     bool written = false;
@@ -261,16 +273,16 @@ ContentPieces OnePiece(std::string_view content) {
 
 WriteResult WriteFileAtomically(const std::string& target, const std::string& tempPath,
                                 std::string_view content, FileMode mode) {
-    return Write(target, tempPath, OnePiece(content), mode, true);
+    return Write(target, tempPath, OnePiece(content), mode, true, 0444);
 }
 
 WriteResult WriteFileAtomically(const std::string& target, const std::string& tempPath,
-                                const ContentPieces& pieces, FileMode mode) {
-    return Write(target, tempPath, pieces, mode, true);
+                                const ContentPieces& pieces, FileMode mode, unsigned readBits) {
+    return Write(target, tempPath, pieces, mode, true, readBits);
 }
 
 WriteResult CreateFileAtomically(const std::string& target, std::string_view content) {
-    return Write(target, "", OnePiece(content), FileMode::Public, false);
+    return Write(target, "", OnePiece(content), FileMode::Public, false, 0444);
 }
 
 UndoFileChanges::UndoFileChanges(Replacement replacement)
@@ -416,7 +428,7 @@ bool UndoFileChanges::Note(const std::string& target) {
         Add({target, std::nullopt});
         return true;
     }
-    std::optional<std::string> before = ReadWhole(target);
+    std::optional<std::string> before = ReadWholeFile(target);
     if (!before) {
         return false;
     }

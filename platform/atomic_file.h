@@ -1,8 +1,10 @@
-// Replacing a file whole. The content is written to a temporary file in the
-// target's directory (or the given temporary path), flushed to disk, and
-// renamed over the target, so that the target is always either the old file or
-// the new one. A replaced file keeps its mode; a new one gets 0644, or 0600 for
-// secrets.
+// Replacing a file whole. The content is written to a temporary file of its
+// own beside the target (created exclusively, under a unique name), flushed
+// to disk, and renamed over the target, so that the target is always either
+// the old file or the new one. A replaced file keeps its mode; a new one gets
+// 0644, or 0600 for secrets. A symbolic link stays as it is: the file it leads
+// to is the one replaced. A target that is not a regular file (a device, a
+// FIFO, a socket, a directory) is never replaced.
 #pragma once
 
 #include <functional>
@@ -23,12 +25,14 @@ struct WriteResult {
     bool ok = false;
     int error = 0;             // errno of the failed step
     bool createFailed = false; // the temporary file could not be created
+    bool notRegular = false;   // the target is not a regular file: refused
 };
 
-// Writes `content` to `tempPath`, then renames it onto `target`. An empty
-// `tempPath` means a fresh unique name beside the target. On any failure the
-// temporary file is removed and the target is untouched. A secret is always
-// written 0600, even over a file that allowed more.
+// Writes `content` to a temporary file named after `tempPath` (its file name
+// with a unique part added; empty: after the target), then renames it onto
+// `target`. On any failure the temporary file is removed and the target is
+// untouched. A secret is always written 0600, even over a file that allowed
+// more.
 WriteResult WriteFileAtomically(const std::string& target, const std::string& tempPath,
                                 std::string_view content, FileMode mode = FileMode::Public);
 
@@ -38,9 +42,11 @@ WriteResult WriteFileAtomically(const std::string& target, const std::string& te
 using ContentPieces = std::function<std::optional<std::string_view>()>;
 
 // As above, with the content in pieces. A piece that throws leaves the target
-// untouched and no temporary file; the exception goes on to the caller.
+// untouched and no temporary file; the exception goes on to the caller. The
+// file is readable by no one whose read bit (of 0444) `readBits` lacks.
 WriteResult WriteFileAtomically(const std::string& target, const std::string& tempPath,
-                                const ContentPieces& pieces, FileMode mode = FileMode::Public);
+                                const ContentPieces& pieces, FileMode mode = FileMode::Public,
+                                unsigned readBits = 0444);
 
 // As WriteFileAtomically, but the new file is linked in beside a target that
 // does not exist: one that exists, or appears meanwhile, is never replaced, and

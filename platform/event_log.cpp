@@ -2,6 +2,7 @@
 
 #include "platform/ascii.h"
 #include "platform/environment.h"
+#include "platform/file_read.h"
 #include "platform/service_manager.h"
 #include "platform/settings_store.h"
 
@@ -80,7 +81,8 @@ std::uint32_t EventLog::count() const {
 }
 
 bool EventLog::update(int& fd) {
-    fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    // A FIFO or a file of /proc named by the settings would hang the panel.
+    fd = OpenRegularFile(path_);
     if (fd < 0) {
         clear();
         return errno == ENOENT;

@@ -1,35 +1,14 @@
 #include "platform/file_system.h"
 
 #include "platform/atomic_file.h"
+#include "platform/file_read.h"
 
 #include <cerrno>
-#include <fcntl.h>
-#include <string_view>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
-
-namespace {
-
-bool ReadContent(int fd, std::string& content) {
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0) {
-            return true;
-        }
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        content.append(buffer, static_cast<std::size_t>(got));
-    }
-}
-
-} // namespace
 
 int SetCurrentDirectory(const std::string& path) {
     return ::chdir(path.c_str()) == 0 ? 0 : errno;
@@ -58,19 +37,10 @@ bool IsRegularFile(const std::string& path) {
 }
 
 bool CopyFileNoOverwrite(const std::string& from, const std::string& to) {
-    if (!IsRegularFile(from)) {
-        return false;
-    }
-    const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (source < 0) {
-        return false;
-    }
-    std::string content;
-    const bool read = ReadContent(source, content);
-    ::close(source);
+    const std::optional<std::string> content = ReadWholeFile(from);
     // Written whole before it takes the name, so that a crash never leaves a
     // part of a copy that a later check would take for the copy.
-    return read && CreateFileAtomically(to, content).ok;
+    return content && CreateFileAtomically(to, *content).ok;
 }
 
 std::string DirectoryOf(const std::string& path) {

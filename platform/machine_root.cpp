@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/environment.h"
+#include "platform/file_read.h"
 #include "platform/settings_store.h"
 
 #include <filesystem>
@@ -48,8 +49,7 @@ std::string ResolverDomain(const std::string& resolvConf) {
 }
 
 std::string ReadText(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return ReadWholeFile(path).value_or("");
 }
 
 // The per-user root, ${XDG_DATA_HOME:-$HOME/.local/share}/corvane.

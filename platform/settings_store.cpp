@@ -2,6 +2,8 @@
 
 #include "platform/atomic_file.h"
 #include "platform/environment.h"
+#include "platform/file_read.h"
+#include "platform/save_lock.h"
 #include "platform/settings_file.h"
 
 #include <cerrno>
@@ -15,40 +17,24 @@ namespace platform {
 
 namespace {
 
-std::optional<std::string> ReadAll(int fd) {
-    std::string content;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0) {
-            return content;
-        }
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return std::nullopt;
-        }
-        content.append(buffer, static_cast<std::size_t>(got));
-    }
-}
+// Far more than any settings file holds; a link to an endless file stops here.
+constexpr std::size_t kLargestStore = std::size_t{64} << 20;
 
-// The parsed store; an absent file is an empty one.
+// The parsed store; an absent file is an empty one. A FIFO, a device or a
+// file of /proc is no store.
 std::optional<SettingsFile> LoadStore(const std::string& storeFile) {
-    const int fd = ::open(storeFile.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    const std::optional<std::string> content = ReadWholeFile(storeFile, kLargestStore);
+    if (!content) {
         return errno == ENOENT ? SettingsFile::Parse("") : std::nullopt;
     }
-    const std::optional<std::string> content = ReadAll(fd);
-    ::close(fd);
-    return content ? SettingsFile::Parse(*content) : std::nullopt;
+    return SettingsFile::Parse(*content);
 }
 
 // Opens the store file and locks it, making sure the lock is on the file the
 // path names now: a writer that held the lock may have renamed a new file in.
 int OpenLocked(const std::string& storeFile, bool create) {
     for (;;) {
-        int fd = ::open(storeFile.c_str(), O_RDONLY | O_CLOEXEC);
+        int fd = OpenRegularFile(storeFile);
         if (fd < 0 && errno == ENOENT && create) {
             fd = ::open(storeFile.c_str(), O_RDONLY | O_CLOEXEC | O_CREAT | O_EXCL, 0644);
             if (fd < 0 && errno == EEXIST) {
@@ -82,14 +68,19 @@ int OpenLocked(const std::string& storeFile, bool create) {
 }
 
 // Re-reads the store under its lock, applies `change` and replaces the file.
-// A file that cannot be parsed is left as it is.
+// A file that cannot be parsed is left as it is. A save of the root holds
+// off settings writes until it ends.
 bool UpdateStore(const std::string& storeFile, bool create,
                  const std::function<bool(SettingsFile&)>& change) {
+    const SaveLock save;
+    if (!save.held()) {
+        return false;
+    }
     const int fd = OpenLocked(storeFile, create);
     if (fd < 0) {
         return false;
     }
-    const std::optional<std::string> content = ReadAll(fd);
+    const std::optional<std::string> content = ReadWholeFile(fd, kLargestStore);
     std::optional<SettingsFile> file =
         content ? SettingsFile::Parse(*content) : std::optional<SettingsFile>();
     const bool written =

@@ -3,6 +3,7 @@
 // itself or onto rndc over a control channel on loopback, with a key of the
 // root's own.
 #include "arguments.h"
+#include "bind9_files.h"
 #include "bind9_stats.h"
 #include "bind9_zone_loads.h"
 #include "commands.h"
@@ -13,7 +14,9 @@
 #include "platform/command_line.h"
 #include "platform/environment.h"
 #include "platform/event_log.h"
+#include "platform/file_read.h"
 #include "platform/machine_root.h"
+#include "platform/save_lock.h"
 #include "platform/settings_store.h"
 #include "ports.h"
 
@@ -210,13 +213,13 @@ bool PrepareControlChannel(const Server& server) {
     }
     return Write(server.rndcConf,
                  "include " + *keyFile + ";\noptions {\n\tdefault-key \"" + kKeyName +
-                     "\";\n\tdefault-server " + DottedForm(server.address) + ";\n\tdefault-port " +
-                     std::to_string(server.controlPort) + ";\n};\n",
+                     "\";\n\tdefault-server " + DottedForm(ControlAddress(server.address)) +
+                     ";\n\tdefault-port " + std::to_string(server.controlPort) + ";\n};\n",
                  platform::FileMode::Public);
 }
 
 void AppendToEventLog(const Server& server, const std::string& line) {
-    const int fd = ::open(server.eventLog.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = OpenEventLogToAppend(server.eventLog);
     if (fd < 0) {
         Say("cannot write the event log " + server.eventLog + ": " + std::strerror(errno));
         return;
@@ -249,6 +252,12 @@ void TellLines(const Server& server, const std::string& text) {
 // named.boot as named.conf, checked by named-checkconf before named sees it;
 // answers the zone directory.
 std::optional<std::string> Translate(const Server& server) {
+    // named.boot and its zones are read while no save is half way through.
+    const platform::SaveLock lock;
+    if (!lock.held()) {
+        Tell(server, lock.RefusedText());
+        return std::nullopt;
+    }
     CBootFile model;
     if (!model.LoadDefault()) {
         TellLines(server, model.lastErrorText);
@@ -347,16 +356,16 @@ bool AccountCanServe(const passwd& account, const std::vector<std::string>& read
 }
 
 // named's own files, the event log among them, belong to the user it runs
-// as: named keeps no right to override file modes, not even as root.
+// as: named keeps no right to override file modes, not even as root. Only
+// the files of its state folder are given, and the event log, each reached
+// without following a link.
 void GiveFilesTo(const Server& server, uid_t uid, gid_t gid) {
     std::error_code ignored;
     std::vector<std::string> paths = {server.state, server.eventLog};
     for (const auto& entry : fs::directory_iterator(server.state, ignored))
         paths.push_back(entry.path().string());
-    for (const std::string& path : paths) {
-        if (::lchown(path.c_str(), uid, gid) != 0)
-            Say("cannot give " + path + " to the user named runs as: " + std::strerror(errno));
-    }
+    for (const std::string& refused : GiveFiles(paths, uid, gid))
+        Say("cannot give " + refused + " to the user named runs as");
 }
 
 // Run as root, named changes to the user "bind" when that user can read the
@@ -472,6 +481,14 @@ int Start(const Server& server) {
         Say("named is already running for " + server.root);
         return 1;
     }
+    // As root, the event log goes to named's user: it must be a file of the
+    // root, never one that a setting leads elsewhere.
+    if (::geteuid() == 0) {
+        if (const auto refusal = EventLogRefusal(server.eventLog, server.root)) {
+            Say("the event log " + server.eventLog + " " + *refusal + ": named is not started");
+            return 1;
+        }
+    }
     if (!PortsFree(server))
         return 1;
     AppendToEventLog(server, "starting Corvane: BIND 9 named on " + DottedForm(server.address) +
@@ -494,8 +511,7 @@ int Start(const Server& server) {
     // background; the background process must hold none of our descriptors.
     const int status = Run(words, kStartAllowance);
     if (status != 0) {
-        std::ifstream said(server.output);
-        const std::string text(std::istreambuf_iterator<char>(said), {});
+        const std::string text = platform::ReadWholeFile(server.output).value_or("");
         TellLines(server, text);
         const std::string cause = FirstCause(text);
         Tell(server, "named did not start (exit status " + std::to_string(status) + ")" +

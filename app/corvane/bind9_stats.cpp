@@ -1,11 +1,10 @@
 #include "bind9_stats.h"
 
 #include "platform/command_line.h"
+#include "platform/file_read.h"
 
 #include <csignal>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <thread>
 #include <unistd.h>
 
@@ -43,8 +42,8 @@ constexpr std::chrono::milliseconds kRequestLimit{10000};
 bool ProcessAlive(pid_t pid) {
     if (::kill(pid, 0) != 0)
         return false;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    const std::string text(std::istreambuf_iterator<char>(stat), {});
+    const std::string text =
+        platform::ReadPseudoFile("/proc/" + std::to_string(pid) + "/stat").value_or("");
     const std::size_t name = text.rfind(')');
     return name == std::string::npos || text.size() < name + 3 || text[name + 2] != 'Z';
 }

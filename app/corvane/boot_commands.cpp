@@ -112,7 +112,8 @@ int CheckBootZone(CZone& zone, bool server) {
     const std::string name = zone.domain == "." ? "." : zone.domain;
     if (rejected < 0) {
         std::cerr << "corvane: " << name << ": " << zone.fileName << ": "
-                  << ProblemText(ZoneProblem::FileUnreadable) << '\n';
+                  << ProblemText(ZoneProblem::FileUnreadable)
+                  << (zone.lastErrorText.empty() ? "" : " (" + zone.lastErrorText + ")") << '\n';
         return kExitErrors;
     }
     PrintZoneLine(zone, rejected);
@@ -243,5 +244,8 @@ int RunSaveCommand(const Words& words) {
     }
     model.title = kPanelTitle;
     model.reverseClassC = mode == 0 ? 1 : 0;
-    return model.Save(arguments.has("--beginner") ? 1 : 0) ? 0 : 1;
+    if (!model.Save(arguments.has("--beginner") ? 1 : 0))
+        return 1;
+    // Done, with warnings: a read-only zone file was left as it was.
+    return model.keptReadOnly.empty() ? 0 : 1;
 }

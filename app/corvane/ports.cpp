@@ -1,10 +1,11 @@
 #include "ports.h"
 
+#include "platform/file_read.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <netinet/in.h>
 #include <random>
 #include <sstream>
@@ -40,11 +41,15 @@ bool Binds(int type, std::uint32_t address, std::uint32_t port) {
     return bound;
 }
 
+std::string FileText(const fs::path& path) {
+    return platform::ReadPseudoFile(path.string()).value_or("");
+}
+
 // The socket inode that /proc/net/{tcp,udp} gives for a socket bound to the
 // port on the address or on every address.
 std::optional<std::string> SocketInode(const char* table, std::uint32_t address,
                                        std::uint32_t port) {
-    std::ifstream file(std::string("/proc/net/") + table);
+    std::istringstream file(FileText(std::string("/proc/net/") + table));
     std::string line;
     std::getline(file, line);
     while (std::getline(file, line)) {
@@ -62,11 +67,6 @@ std::optional<std::string> SocketInode(const char* table, std::uint32_t address,
             return inode;
     }
     return std::nullopt;
-}
-
-std::string FileText(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
 // The machine root of a named that corvane started: its -c names the root's

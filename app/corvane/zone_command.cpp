@@ -76,7 +76,7 @@ int RunZoneCommand(const Words& words) {
     const int rejected = zone.Load();
     if (rejected < 0) {
         std::cerr << "corvane: " << file << ": " << ProblemText(ZoneProblem::FileUnreadable)
-                  << "\n";
+                  << (zone.lastErrorText.empty() ? "" : " (" + zone.lastErrorText + ")") << "\n";
         return kExitErrors;
     }
     std::cout << file << ": " << zone.records.GetCount() << " records, " << rejected

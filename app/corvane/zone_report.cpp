@@ -26,6 +26,7 @@ int ReportFindings(const std::string& label, const std::vector<ZoneFinding>& fin
         if (!finding.subject.empty())
             std::cerr << finding.subject << ": ";
         std::cerr << ProblemText(finding.problem)
+                  << (finding.detail.empty() ? "" : ": " + finding.detail)
                   << (finding.keptLine  ? " (kept as read)"
                       : finding.leftOut ? " (left out)"
                                         : "")

@@ -1,4 +1,4 @@
-// corvane-screenshots OUTDIR: renders every page of the controls panel, the
+// corvane-screenshots OUTDIR: renders every page of the three panels, the
 // Resource Records page with each record panel, the About box and the host's chooser to PNG
 // files in OUTDIR on whatever Qt platform is set (offscreen by default), each at the size the
 // sheet opens with. The panel runs on a copy of the
@@ -51,8 +51,9 @@ bool MakeRoot(const std::string& root) {
     return true;
 }
 
-QString FileName(int index, const QString& title) {
-    return QStringLiteral("controls-%1-%2.png")
+QString FileName(const char* panel, int index, const QString& title) {
+    return QStringLiteral("%1-%2-%3.png")
+        .arg(QString::fromLatin1(panel))
         .arg(index + 1)
         .arg(title.toLower().replace(QLatin1Char(' '), QLatin1Char('-')));
 }
@@ -66,7 +67,8 @@ int main(int argc, char** argv) {
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
-    const QDir out(QString::fromLocal8Bit(argv[1]));
+    // Absolute: the database panels change the current directory.
+    const QDir out(QDir(QString::fromLocal8Bit(argv[1])).absolutePath());
     QDir().mkpath(out.path());
     const std::string root =
         (std::filesystem::temp_directory_path() / ("corvane-screens-" + std::to_string(getpid())))
@@ -75,19 +77,28 @@ int main(int argc, char** argv) {
         return 1;
 
     int written = 0;
+    int failed = 0;
+    const char* panel = "controls";
     MyPropSheet::SetRunnerForTesting([&](MyPropSheet& sheet) {
         for (int i = 0; i < sheet.pageCount(); ++i) {
             sheet.setActivePage(i);
             QApplication::processEvents();
-            const QString path = out.filePath(FileName(i, sheet.page(i)->title()));
+            const QString path = out.filePath(FileName(panel, i, sheet.page(i)->title()));
             if (sheet.grab().save(path))
                 ++written;
+            else
+                ++failed;
             std::cout << path.toStdString() << '\n';
         }
         return 0;
     });
     CallDNSServicePanel();
-    written += WriteRecordsScreenshots(out);
+    const int controlsPages = written;
+    panel = "beginner";
+    CallDNSBeginnerPanel();
+    panel = "expert";
+    CallDNSExpertPanel();
+    const int records = WriteRecordsScreenshots(out);
 
     CAboutDlg about;
     const PanelLibrary unloaded;
@@ -99,9 +110,11 @@ int main(int argc, char** argv) {
         const QString path = out.filePath(QString::fromLatin1(name));
         if (widget->grab().save(path))
             ++written;
+        else
+            ++failed;
         std::cout << path.toStdString() << '\n';
     }
 
     std::filesystem::remove_all(root);
-    return written == 7 + RecordsScreenshotCount() ? 0 : 1;
+    return failed == 0 && controlsPages == 5 && records == RecordsScreenshotCount() ? 0 : 1;
 }

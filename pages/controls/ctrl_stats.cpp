@@ -2,6 +2,7 @@
 
 #include "panel/invocation_state.h"
 #include "panel/service_channel.h"
+#include "ui/control_label.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -36,9 +37,7 @@ CTRLStats::CTRLStats()
     m_intervalEdit->setFixedWidth(70);
     m_up->setAccessibleName(QString::fromLatin1(kUpName));
     m_down->setAccessibleName(QString::fromLatin1(kDownName));
-    auto* intervalLabel = new QLabel(QString::fromLatin1(kIntervalLabel), this);
-    intervalLabel->setBuddy(m_intervalEdit);
-    m_intervalEdit->setAccessibleName(intervalLabel->text());
+    QLabel* intervalLabel = ui::LabelFor(m_intervalEdit, QString::fromLatin1(kIntervalLabel));
 
     auto* interval = new QHBoxLayout;
     interval->addWidget(m_up);

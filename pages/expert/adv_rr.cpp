@@ -28,6 +28,15 @@ QString ToText(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// The room the largest type panel takes: the page opens with it, so that no
+// panel shown later is squeezed.
+QSize LargestTypePanel() {
+    QSize size;
+    for (const RecordPanelSpec& spec : TypePanelSpecs())
+        size = size.expandedTo(CRecordPanel(spec).sizeHint());
+    return size;
+}
+
 } // namespace
 
 ADV_rr::ADV_rr()
@@ -72,7 +81,9 @@ ADV_rr::ADV_rr()
     layout->addWidget(recordsGroup, 1);
     layout->addWidget(m_commonStack);
     layout->addWidget(m_typeStack);
-    m_typeStack->setMinimumHeight(150);
+    m_commonStack->setMinimumSize(CCommonRecordPanel().sizeHint());
+    m_typeStack->setMinimumSize(LargestTypePanel());
+    m_list->setTabStops({60, 90, 120, 150, 180});
 
     connect(m_zoneSelector, &ui::ComboBox::listOpening, this, &ADV_rr::OnZoneListOpening);
     connect(m_zoneSelector, &ui::ComboBox::selectionChangedByUser, this, &ADV_rr::OnZoneSelected);
@@ -95,7 +106,6 @@ void ADV_rr::onInitDialog() {
     connect(m_commonPanel, &CCommonRecordPanel::recordTypeChosen, this,
             &ADV_rr::OnRecordTypeChosen);
     connect(m_commonPanel, &CCommonRecordPanel::classChosen, this, &ADV_rr::OnClassChosen);
-    m_list->setTabStops({60, 90, 120, 150, 180});
 }
 
 CRecordPanel* ADV_rr::typePanel() const {

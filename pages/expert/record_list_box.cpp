@@ -3,6 +3,7 @@
 #include "pages/expert/record_list_model.h"
 
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
@@ -97,4 +98,13 @@ int RecordListBox::tabStopPixels(int column) const {
     const int units = column <= last ? tabStops_[column - 1]
                                      : tabStops_.back() + (column - last) * tabStops_.front();
     return units * fontMetrics().averageCharWidth() / 4;
+}
+
+QSize RecordListBox::sizeHint() const {
+    constexpr int kDataCharacters = 24;
+    constexpr int kLines = 8;
+    const int columns = tabStopPixels(static_cast<int>(tabStops_.size()));
+    const int width = columns + kDataCharacters * fontMetrics().averageCharWidth() +
+                      verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+    return {width, kLines * fontMetrics().lineSpacing() + 2 * frameWidth()};
 }

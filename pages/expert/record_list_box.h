@@ -31,6 +31,11 @@ public:
     void setTabStops(std::vector<int> dialogUnits);
     int tabStopPixels(int column) const;
 
+    // Room for the columns up to the last tab stop, the data after it, and
+    // a few lines.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
 signals:
     // The user selected a line (by mouse or keyboard).
     void selectionChangedByUser(int index);

@@ -253,6 +253,44 @@ TEST_F(Bind9EndToEnd, AListenAddressThatIsNoAddressIsRefused) {
     EXPECT_FALSE(fs::exists(State("named.pid")));
 }
 
+// On every address, the server is still driven over loopback.
+TEST_F(Bind9EndToEnd, AWildcardListenAddressKeepsTheControlChannelOnLoopback) {
+    const auto service = platform::SettingsKey::Open(platform::kServiceKeyPath);
+    ASSERT_TRUE(service && service->WriteString("Listen Address", "0.0.0.0"));
+    const auto start = Start("bind9 start");
+    ASSERT_EQ(start.status, 0) << start.output;
+    EXPECT_EQ(Corvane("bind9 status").status, 0);
+    EXPECT_TRUE(Answers("www.example.com A", "192.168.10.3\n")) << Dig("www.example.com A");
+    EXPECT_EQ(Corvane("bind9 stop").status, 0);
+}
+
+// Run by root, start gives the event log to named's user: a setting that
+// names a file outside the root, or one reached through a link or sharing
+// its inode with one outside, is refused and the file is left untouched.
+TEST_F(Bind9EndToEnd, AnEventLogThatLeadsOutOfTheRootIsRefused) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root gives files away";
+    const std::string outside = dir_.file("shadow");
+    testing_support::WriteFile(outside, "root:secret\n");
+    ASSERT_EQ(::chown(outside.c_str(), 0, 0), 0);
+    const std::string config = root_ + "/system32/config/";
+    fs::create_symlink(outside, config + "link.log");
+    fs::create_hard_link(outside, config + "hard.log");
+    const auto service = platform::SettingsKey::Open(platform::kServiceKeyPath);
+    for (const std::string& log : {outside, config + "link.log", config + "hard.log"}) {
+        SCOPED_TRACE(log);
+        ASSERT_TRUE(service && service->WriteString("EventLog", log));
+        const auto start = Corvane("bind9 start");
+        EXPECT_EQ(start.status, 1);
+        EXPECT_NE(start.output.find("the event log " + log), std::string::npos) << start.output;
+        EXPECT_FALSE(fs::exists(State("named.pid")));
+        struct stat status {};
+        ASSERT_EQ(::stat(outside.c_str(), &status), 0);
+        EXPECT_EQ(status.st_uid, 0u);
+        EXPECT_EQ(ReadFile(outside), "root:secret\n");
+    }
+}
+
 TEST_F(Bind9EndToEnd, AConfigurationTheCheckerRefusesIsNotStarted) {
     const std::string boot = root_ + "/system32/drivers/etc/named.boot";
     testing_support::WriteFile(boot, ReadFile(boot) + "primary a..b a.db\n");
@@ -329,6 +367,11 @@ TEST_F(Bind9EndToEnd, RunsAsBindWhereBindCanReadTheRoot) {
     for (const auto& entry : fs::recursive_directory_iterator(root_))
         ASSERT_EQ(::lchown(entry.path().c_str(), bind->pw_uid, bind->pw_gid), 0);
     ASSERT_EQ(::lchown(root_.c_str(), bind->pw_uid, bind->pw_gid), 0);
+    // A name in named's folder for a file of root's is not named's to take.
+    const std::string outside = dir_.file("shadow");
+    testing_support::WriteFile(outside, "root:secret\n");
+    fs::create_directories(State(""));
+    fs::create_hard_link(outside, State("planted"));
     const auto start = Start("bind9 start");
     ASSERT_EQ(start.status, 0) << start.output;
     std::ifstream pidFile(State("named.pid"));
@@ -337,6 +380,9 @@ TEST_F(Bind9EndToEnd, RunsAsBindWhereBindCanReadTheRoot) {
     struct stat process {};
     ASSERT_EQ(::stat(("/proc/" + std::to_string(pid)).c_str(), &process), 0);
     EXPECT_EQ(process.st_uid, bind->pw_uid);
+    struct stat planted {};
+    ASSERT_EQ(::stat(outside.c_str(), &planted), 0);
+    EXPECT_EQ(planted.st_uid, 0u);
     EXPECT_EQ(Corvane("bind9 reload").status, 0);
     EXPECT_TRUE(Answers("www.example.com A", "192.168.10.3\n")) << Dig("www.example.com A");
     EXPECT_EQ(Corvane("bind9 stop").status, 0);

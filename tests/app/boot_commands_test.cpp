@@ -173,6 +173,26 @@ TEST_F(BootCommands, SaveWritesNothingWhenTheBootFileCannotBeRead) {
     EXPECT_FALSE(fs::exists(Etc("named.boot")));
 }
 
+// Done, with warnings: the read-only zone file stays, the others are saved;
+// the check says beforehand that a save will leave it.
+TEST_F(BootCommands, SaveWithAReadOnlyZoneFileSaysSoAndAnswersOne) {
+    const std::string zone = Etc("example.com.db");
+    ASSERT_TRUE(fs::exists(zone));
+    fs::permissions(zone, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string before = ReadFile(zone);
+    const std::string said = "\"example.com.db\" is read-only; the file is left as it is.";
+    const auto check = Run("check");
+    EXPECT_EQ(check.status, 1);
+    EXPECT_NE(check.output.find(said), std::string::npos) << check.output;
+    const auto save = Run("save --beginner");
+    EXPECT_EQ(save.status, 1);
+    EXPECT_NE(save.output.find("The zone example.com is not written: its file " + said),
+              std::string::npos)
+        << save.output;
+    EXPECT_EQ(ReadFile(zone), before);
+    EXPECT_NE(ReadFile(Etc("named.boot")).find("example.com.db"), std::string::npos);
+}
+
 TEST_F(BootCommands, AddressClassModeFollowsTheSetting) {
     SetRegistry("\"Generate C Class\"=dword:00000001\n");
     ASSERT_EQ(Run("save --beginner").status, 0);

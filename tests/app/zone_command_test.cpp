@@ -1,7 +1,11 @@
 #include "test_support.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <vector>
 
 namespace {
 
@@ -125,6 +129,26 @@ TEST_F(ZoneCommandTest, FailedWriteAnswersTwo) {
                             "file or directory)\n"),
               std::string::npos)
         << Errors();
+}
+
+// --out names what is replaced: a FIFO, a directory or a device there (as
+// root, /dev/null itself) is refused and stays what it was.
+TEST_F(ZoneCommandTest, NormalizeNeverReplacesWhatIsNotARegularFile) {
+    WriteFile(directory.file("db.example"), kZone);
+    ASSERT_EQ(::mkfifo(directory.file("fifo").c_str(), 0644), 0);
+    std::filesystem::create_directory(directory.file("dir"));
+    std::vector<std::string> targets = {directory.file("fifo"), directory.file("dir")};
+    if (::mknod(directory.file("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+        targets.push_back(directory.file("null"));
+    for (const std::string& target : targets) {
+        SCOPED_TRACE(target);
+        const auto type = std::filesystem::symlink_status(target).type();
+        const auto result = Run("normalize db.example --origin example.com --out " + target);
+        EXPECT_EQ(result.status, 2); // a write that failed
+        EXPECT_NE(Errors().find("is not a regular file: it was not replaced"), std::string::npos)
+            << Errors();
+        EXPECT_EQ(std::filesystem::symlink_status(target).type(), type);
+    }
 }
 
 TEST_F(ZoneCommandTest, BadArgumentsGiveOneLineAndStatusTwo) {

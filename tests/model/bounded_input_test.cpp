@@ -147,6 +147,9 @@ std::vector<Case> ZoneCases() {
         {"IncludeOfDevZero", {{"main.db", "$INCLUDE /dev/zero\n" + kAfter}}},
         {"IncludeOfAFifo", {{"main.db", "$INCLUDE pipe\n" + kAfter}}, true},
         {"IncludeOfADirectory", {{"main.db", "$INCLUDE /\n" + kAfter}}},
+        // They pass for regular files, and block or never end.
+        {"IncludeOfProcKmsg", {{"main.db", "$INCLUDE /proc/kmsg\n" + kAfter}}},
+        {"IncludeOfProcPagemap", {{"main.db", "$INCLUDE /proc/self/pagemap\n" + kAfter}}},
         {"NulInsideARecord", {{"main.db", Bytes("ho\0st\tIN\tA\t10.0.0.1\n") + kAfter}}},
         {"NulAfterTheType", {{"main.db", Bytes("host\tIN\tA\0\t10.0.0.1\n") + kAfter}}},
         {"OnlyNuls", {{"main.db", std::string(100000, '\0') + "\n" + kAfter}}},
@@ -226,6 +229,8 @@ std::vector<Case> BootCases() {
         {"IncludeOfDevZero", {{"named.boot", "include /dev/zero\n" + kAfterZone}}},
         {"IncludeOfAFifo", {{"named.boot", "include pipe\n" + kAfterZone}}, true},
         {"IncludeOfADirectory", {{"named.boot", "include /\n" + kAfterZone}}},
+        {"IncludeOfProcKmsg", {{"named.boot", "include /proc/kmsg\n" + kAfterZone}}},
+        {"IncludeOfProcPagemap", {{"named.boot", "include /proc/self/pagemap\n" + kAfterZone}}},
         {"NulInsideADirective",
          {{"named.boot", Bytes("prim\0ary\tx.example\tdb.x\n") + kAfterZone}}},
         {"NulInsideAZoneName",
@@ -272,5 +277,54 @@ TEST_P(BoundedBootInput, RecordsAnErrorNeverACrashOrAHang) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BoundedBootInput, ::testing::ValuesIn(BootCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- include bombs
+
+// The most memory a child used, in megabytes.
+long PeakMegabytes() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+// Three includes of the file itself grow as three to the power of the depth:
+// the load's budget of files stops them in little memory and time, fails the
+// load (the zone is not what the file says) and names the include.
+TEST(BoundedIncludeBomb, EndsAtTheLoadsBudgetInLittleMemory) {
+    TempDir dir;
+    WriteFile(dir.file("main.db"), Repeat("$INCLUDE main.db\n", 3) + kAfter);
+    WriteFile(dir.file("named.boot"), Repeat("include named.boot\n", 3) + kAfterZone);
+    const long before = PeakMegabytes();
+    const Outcome zone = RunBounded(dir.path(), [&] {
+        CZone zone;
+        zone.domain = "example.com";
+        const int rejected = zone.LoadFile("main.db", zone.domain, "", 1);
+        return std::to_string(rejected) + " " + std::to_string(PeakMegabytes()) + " " +
+               zone.lastErrorText;
+    });
+    ASSERT_TRUE(zone.finished) << zone.failure;
+    int rejected = 0;
+    long megabytes = 0;
+    std::istringstream in(zone.report);
+    in >> rejected >> megabytes;
+    std::string error;
+    std::getline(in >> std::ws, error);
+    EXPECT_EQ(rejected, -1);
+    EXPECT_NE(error.find("main.db:3: $INCLUDE main.db: beyond what one load may read"),
+              std::string::npos)
+        << error;
+    EXPECT_LT(megabytes - before, 200);
+
+    const Outcome boot = RunBounded(dir.path(), [&] {
+        CBootFile model;
+        const bool loaded = model.Load(dir.file("named.boot"));
+        return std::to_string(loaded) + " " + std::to_string(model.zones.GetCount()) + " " +
+               model.lastErrorText;
+    });
+    ASSERT_TRUE(boot.finished) << boot.failure;
+    EXPECT_NE(boot.report.find("named.boot is refused: beyond what one load may read"),
+              std::string::npos)
+        << boot.report;
+}
 
 } // namespace

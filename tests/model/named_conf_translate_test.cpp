@@ -130,6 +130,34 @@ TEST_F(NamedConfTest, EveryDirectivePassesTheChecker) {
         EXPECT_NE(conf.text.find(text), std::string::npos) << text << "\nin\n" << conf.text;
 }
 
+// The control key never leaves the machine, and a wildcard listen address
+// (every address, BIND 9's any) still gives rndc an address to reach: the
+// channel is on loopback.
+TEST_F(NamedConfTest, TheControlChannelListensOnLoopback) {
+    const struct {
+        const char* listen;
+        const char* listenOn;
+        const char* control;
+    } cases[] = {
+        {"0.0.0.0", "any", "127.0.0.1"},
+        {"192.0.2.7", "192.0.2.7", "127.0.0.1"},
+        {"127.0.0.2", "127.0.0.2", "127.0.0.2"},
+        {"127.0.0.1", "127.0.0.1", "127.0.0.1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.listen);
+        runtime_.listenAddress = inet_addr(c.listen);
+        const NamedConf conf = Translate("");
+        EXPECT_NE(conf.text.find(std::string("listen-on port 10053 { ") + c.listenOn + "; }"),
+                  std::string::npos);
+        EXPECT_NE(conf.text.find(std::string("controls {\n\tinet ") + c.control +
+                                 " port 10953 allow { " + c.control + "; }"),
+                  std::string::npos)
+            << conf.text;
+        EXPECT_EQ(Checkconf().status, 0) << Checkconf().output;
+    }
+}
+
 TEST_F(NamedConfTest, DefaultsAllowRecursionWithoutValidation) {
     const NamedConf conf = Translate("");
     EXPECT_EQ(Checkconf().status, 0) << conf.text;

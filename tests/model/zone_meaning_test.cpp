@@ -161,6 +161,14 @@ TEST(ZoneMeaningReader, AnSoaThatDoesNotReadWholeLeavesTheFile) {
         ASSERT_EQ(recorder.messages().size(), 1u);
         EXPECT_NE(recorder.messages()[0].text.find("was not read whole"), std::string::npos);
     }
+    // An SOA read whole but kept for its TTL of 0 is no such record.
+    WriteFile(directory.file("db"), "@ 0 IN SOA ns hm 1 2 3 4 5\n  IN NS ns\n");
+    CZone zone;
+    zone.domain = "example.com";
+    zone.fileName = directory.file("db");
+    zone.Load();
+    EXPECT_EQ(zone.keptLines.size(), 1u);
+    EXPECT_FALSE(zone.soaNotReadWhole);
 }
 
 } // namespace

@@ -5,11 +5,15 @@
 #include "panel/service_channel.h"
 #include "panel_test_support.h"
 #include "platform/atomic_file.h"
+#include "platform/save_lock.h"
+#include "test_support.h"
 #include "ui/message_box.h"
 #include "ui/property_sheet.h"
 
 #include <QPushButton>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 
 namespace {
 
@@ -99,6 +103,28 @@ TEST(DatabasePage, AFailedSaveIsToldOnceAndKeepsApplyOffered) {
     db.sheet_.pressApply();
     EXPECT_FALSE(IsModified());
     EXPECT_EQ(g_dwLastControl, platform::kControlReload);
+}
+
+// Another save of the machine (a second panel, a script) holds the root: the
+// box says which root, nothing is written, and Apply stays offered.
+TEST(DatabasePage, ASaveThatFindsItsRootBusySaysWhichRoot) {
+    DatabaseSheet db(DatabaseMode::Beginner);
+    db.first_->MarkPageModified(true);
+    const std::string root = std::getenv("SystemRoot");
+    platform::SetSavePatienceForTesting(std::chrono::milliseconds(50));
+    ui::MessageBoxRecorder boxes;
+    {
+        testing_support::RootHeldElsewhere other(root);
+        platform::ResetFileFaultsForTesting();
+        db.sheet_.pressApply();
+    }
+    platform::SetSavePatienceForTesting(std::chrono::milliseconds(10000));
+    ASSERT_EQ(boxes.messages().size(), 1u);
+    EXPECT_NE(boxes.messages()[0].text.find("\"" + root + "\""), std::string::npos)
+        << boxes.messages()[0].text;
+    EXPECT_EQ(platform::CountFileOperationsForTesting(platform::FileOperation::Create), 0);
+    EXPECT_TRUE(IsModified());
+    EXPECT_EQ(g_dwLastControl, 0u);
 }
 
 TEST(DatabasePage, BeginnerPagesAskBeforeQuittingWithChanges) {

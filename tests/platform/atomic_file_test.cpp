@@ -8,7 +8,11 @@
 #include <gtest/gtest.h>
 #include <new>
 #include <optional>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -226,11 +230,14 @@ TEST_F(AtomicFile, OneFileUnderTwoSpellingsIsReplacedOnce) {
     EXPECT_EQ(Entries(dir.path()), std::vector<std::string>{"same.db"});
 }
 
-TEST_F(AtomicFile, StaleTemporaryIsTruncated) {
+// A file under the temporary name may be another writer's at work: it is
+// never opened, and the write takes a name of its own.
+TEST_F(AtomicFile, AFileUnderTheTemporaryNameIsLeftAlone) {
     WriteFile(dir.file("named.tmp"), std::string(1000, 'x'));
     ASSERT_TRUE(WriteFileAtomically(dir.file("named.boot"), dir.file("named.tmp"), "short").ok);
     EXPECT_EQ(ReadFile(dir.file("named.boot")), "short");
-    EXPECT_FALSE(std::filesystem::exists(dir.file("named.tmp")));
+    EXPECT_EQ(ReadFile(dir.file("named.tmp")), std::string(1000, 'x'));
+    EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"named.boot", "named.tmp"}));
 }
 
 TEST_F(AtomicFile, CreateFailureIsReported) {
@@ -283,6 +290,107 @@ TEST_F(AtomicFile, FaultsCountAcrossWrites) {
     EXPECT_TRUE(WriteFileAtomically(dir.file("c"), "", "3").ok);
     EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"a", "c"}));
     EXPECT_EQ(platform::CountFileOperationsForTesting(FileOperation::Rename), 3);
+}
+
+} // namespace
+
+namespace {
+
+mode_t TypeOf(const std::string& path) {
+    struct stat status {};
+    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+    return status.st_mode & S_IFMT;
+}
+
+// A device, a FIFO, a socket or a directory in the target's place is refused
+// before anything is written; it stays what it was, with nothing beside it.
+TEST_F(AtomicFile, TargetsThatAreNotRegularFilesAreNeverReplaced) {
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0644), 0);
+    std::filesystem::create_directory(dir.file("directory"));
+    const int unixSocket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = dir.file("socket");
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    socketPath.copy(address.sun_path, socketPath.size());
+    ASSERT_EQ(::bind(unixSocket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    std::vector<std::string> names = {"directory", "fifo", "socket"};
+    // Only root makes device nodes: a copy of /dev/null's.
+    if (::mknod(dir.file("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+        names.push_back("null");
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const mode_t type = TypeOf(dir.file(name));
+        for (const bool deferred : {false, true}) {
+            platform::UndoFileChanges undo(deferred ? platform::Replacement::Deferred
+                                                    : platform::Replacement::Immediate);
+            const auto result = WriteFileAtomically(dir.file(name), dir.file(name + ".tmp"), "x");
+            EXPECT_FALSE(result.ok);
+            EXPECT_TRUE(result.notRegular);
+            EXPECT_TRUE(undo.Commit().ok);
+        }
+        EXPECT_EQ(TypeOf(dir.file(name)), type);
+    }
+    EXPECT_EQ(Entries(dir.path()), names);
+    ::close(unixSocket);
+}
+
+// A link stays a link, however many lead on and wherever they lead: the
+// file at the end is replaced, beside itself, and keeps its mode.
+TEST_F(AtomicFile, ALinkStaysAndTheFileItLeadsToIsReplaced) {
+    std::filesystem::create_directories(dir.file("real/zones"));
+    WriteFile(dir.file("real/zones/a.db"), "old");
+    ::chmod(dir.file("real/zones/a.db").c_str(), 0640);
+    std::filesystem::create_directory(dir.file("etc"));
+    std::filesystem::create_symlink("../real/zones/a.db", dir.file("etc/middle"));
+    std::filesystem::create_symlink("middle", dir.file("etc/a.db"));
+    ASSERT_TRUE(WriteFileAtomically(dir.file("etc/a.db"), dir.file("etc/a.db.tmp"), "new").ok);
+    EXPECT_EQ(TypeOf(dir.file("etc/a.db")), S_IFLNK);
+    EXPECT_EQ(TypeOf(dir.file("etc/middle")), S_IFLNK);
+    EXPECT_EQ(ReadFile(dir.file("real/zones/a.db")), "new");
+    EXPECT_EQ(ModeOf(dir.file("real/zones/a.db")), 0640u);
+    EXPECT_EQ(Entries(dir.file("etc")), (std::vector<std::string>{"a.db", "middle"}));
+    EXPECT_EQ(Entries(dir.file("real/zones")), std::vector<std::string>{"a.db"});
+
+    std::filesystem::create_symlink("loop2", dir.file("loop1"));
+    std::filesystem::create_symlink("loop1", dir.file("loop2"));
+    const auto loop = WriteFileAtomically(dir.file("loop1"), "", "x");
+    EXPECT_FALSE(loop.ok);
+    EXPECT_EQ(loop.error, ELOOP);
+}
+
+// A save that fails after writing through a link puts the file back and
+// leaves the link, at every fault of its commit.
+TEST_F(AtomicFile, AFailedSaveKeepsTheLinkAndItsFile) {
+    WriteFile(dir.file("target.db"), "old");
+    std::filesystem::create_symlink("target.db", dir.file("link.db"));
+    for (const auto operation : {FileOperation::Flush, FileOperation::Rename}) {
+        platform::ResetFileFaultsForTesting();
+        // The second rename is the other file's, after the link's file took
+        // its new content.
+        platform::FailFileOperationForTesting(operation, operation == FileOperation::Rename ? 2 : 1,
+                                              EIO);
+        {
+            platform::UndoFileChanges undo(platform::Replacement::Deferred);
+            ASSERT_TRUE(WriteFileAtomically(dir.file("link.db"), "", "new").ok);
+            ASSERT_TRUE(WriteFileAtomically(dir.file("other"), "", "other").ok);
+            EXPECT_FALSE(undo.Commit().ok);
+        }
+        EXPECT_EQ(TypeOf(dir.file("link.db")), S_IFLNK);
+        EXPECT_EQ(ReadFile(dir.file("target.db")), "old");
+        EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"link.db", "target.db"}));
+    }
+}
+
+TEST_F(AtomicFile, ReadBitsTakeAwayWhatTheSourcesDidNotAllow) {
+    WriteFile(dir.file("zone.db"), "old");
+    ::chmod(dir.file("zone.db").c_str(), 0644);
+    const platform::ContentPieces none = [] { return std::optional<std::string_view>(); };
+    ASSERT_TRUE(WriteFileAtomically(dir.file("zone.db"), "", none, FileMode::Public, 0400).ok);
+    EXPECT_EQ(ModeOf(dir.file("zone.db")), 0600u);
+    ASSERT_TRUE(WriteFileAtomically(dir.file("new.db"), "", none, FileMode::Public, 0440).ok);
+    EXPECT_EQ(ModeOf(dir.file("new.db")), 0640u);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -185,6 +186,27 @@ TEST_F(SettingsStore, RefusedFilesAreNeverOverwritten) {
         EXPECT_FALSE(SettingsKey::Create(kService, store)) << c.what;
         EXPECT_EQ(ReadFile(store), c.content) << c.what;
     }
+}
+
+// A FIFO would hang the reader and a link to /dev/zero would never end: such
+// a store holds no keys, and is neither read nor replaced.
+TEST_F(SettingsStore, AStoreThatIsNotARegularFileIsRefusedUnread) {
+    WriteFile(store, kStore);
+    auto key = Service();
+    ASSERT_TRUE(key);
+    std::filesystem::remove(store);
+    ASSERT_EQ(::mkfifo(store.c_str(), 0644), 0);
+    const std::string zero = dir.file("zero.reg");
+    std::filesystem::create_symlink("/dev/zero", zero);
+    for (const std::string& path : {store, zero}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(SettingsKey::Open(kService, path));
+        EXPECT_FALSE(SettingsKey::Create(kService, path));
+    }
+    EXPECT_EQ(key->ReadDword("Debug Level"), std::nullopt);
+    EXPECT_FALSE(key->WriteDword("Debug Level", 5));
+    EXPECT_TRUE(std::filesystem::is_fifo(store));
+    EXPECT_TRUE(std::filesystem::is_symlink(zero));
 }
 
 TEST_F(SettingsStore, CreateAddsTheKeyAndTheFile) {

@@ -1,9 +1,13 @@
 #include "test_support.h"
 
 #include "platform/ascii.h"
+#include "platform/file_read.h"
+#include "platform/save_lock.h"
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <netinet/in.h>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <sys/file.h>
@@ -44,15 +49,44 @@ MessageRecorder::~MessageRecorder() {
 }
 
 std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+    if (std::optional<std::string> content = platform::ReadWholeFile(path))
+        return *content;
+    // Tests look at processes through /proc.
+    return errno == platform::kPseudoFile ? platform::ReadPseudoFile(path).value_or("") : "";
 }
 
 void WriteFile(const std::string& path, const std::string& content) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << content;
+}
+
+RootHeldElsewhere::RootHeldElsewhere(const std::string& root) {
+    int ready[2];
+    if (::pipe(ready) != 0)
+        throw std::runtime_error("no pipe");
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        ::setenv("SystemRoot", root.c_str(), 1);
+        const platform::SaveLock lock;
+        const char held = lock.held() ? '1' : '0';
+        (void)!::write(ready[1], &held, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char held = 0;
+    const bool told = ::read(ready[0], &held, 1) == 1;
+    ::close(ready[0]);
+    if (!told || held != '1')
+        throw std::runtime_error("the other process could not take the lock of " + root);
+}
+
+void RootHeldElsewhere::Stop() {
+    if (pid_ <= 0)
+        return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
 }
 
 std::string CorpusDirectory() {

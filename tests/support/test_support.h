@@ -48,6 +48,20 @@ FileTree ReadTree(const std::string& root);
 // Empties `root` and writes `tree` into it.
 void WriteTree(const std::string& root, const FileTree& tree);
 
+// Another process that holds the save lock of the machine root `root` (in
+// any spelling) until it is stopped or goes.
+class RootHeldElsewhere {
+public:
+    explicit RootHeldElsewhere(const std::string& root);
+    ~RootHeldElsewhere() { Stop(); }
+    RootHeldElsewhere(const RootHeldElsewhere&) = delete;
+    RootHeldElsewhere& operator=(const RootHeldElsewhere&) = delete;
+    void Stop();
+
+private:
+    int pid_ = -1;
+};
+
 // The path of the real-world zone corpus, or "" when it is absent.
 std::string CorpusDirectory();
 // The same for the second corpus, zones from other servers' test suites.
