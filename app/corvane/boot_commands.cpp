@@ -24,6 +24,55 @@ namespace {
 constexpr const char* kPanelTitle = "'Corvane Database' control panel applet";
 constexpr std::uint32_t kNoPanel = 255;
 
+// What the three commands share at the end of their help.
+#define ROOT_OPTION_HELP                                                                           \
+    "options:\n"                                                                                   \
+    "  --root DIR  the machine root; else $SystemRoot, else $CORVANE_ROOT, else\n"                 \
+    "              ~/.local/share/corvane (made from the demo root on first use)\n"
+
+const char* const kCheckUsage =
+    "usage: corvane check [--server] [--root DIR]\n"
+    "\n"
+    "Loads the boot file named.boot of the machine root and every zone it names, as a\n"
+    "database panel does. Prints one line for each primary zone, and names on\n"
+    "standard error, zone by zone, what the server would refuse (no SOA or NS at the\n"
+    "top, CNAME beside other data, types it refuses, a file that cannot be read) or\n"
+    "warn about, the lines kept as read or left out, and the reader's messages.\n"
+    "\n" ROOT_OPTION_HELP
+    "  --server    also run named-checkzone -i local on each primary zone and\n"
+    "              named-checkconf on the boot file's translation\n"
+    "  -h, --help  show this text\n"
+    "\n"
+    "exit status: 0 clean, 1 warnings only, 2 errors (the server would refuse a zone,\n"
+    "a file cannot be read) or a usage error\n";
+
+const char* const kInitUsage =
+    "usage: corvane init [--port N] [--root DIR]\n"
+    "\n"
+    "Creates a machine root from the demo root: a small named.boot, a few zone files,\n"
+    "the root hints and the settings, with this machine's host name and domain, and\n"
+    "the service's commands set to run BIND 9 through this tool. The directory must\n"
+    "be missing or empty. Its service listens on 127.0.0.1, on two ports free at\n"
+    "this moment (\"Listen Port\" and \"Control Port\" of the service key).\n"
+    "\n" ROOT_OPTION_HELP "  --port N    the listen port N and the control port N + 900 (N - 900\n"
+    "              when that is no port)\n"
+    "  -h, --help  show this text\n"
+    "\n"
+    "exit status: 0 created, 1 the root cannot be created, 2 usage error\n";
+
+const char* const kSaveUsage =
+    "usage: corvane save [--beginner] [--root DIR]\n"
+    "\n"
+    "Loads the configuration of the machine root and saves it as the advanced\n"
+    "panel's Apply does: every zone file and named.boot, each through a temporary\n"
+    "file. With --beginner it saves as the beginner panel does, which also rebuilds\n"
+    "the reverse zones of the hosts' addresses.\n"
+    "\n" ROOT_OPTION_HELP "  --beginner  save as the beginner panel does\n"
+    "  -h, --help  show this text\n"
+    "\n"
+    "exit status: 0 saved, 1 the configuration cannot be loaded or saved (or the\n"
+    "database panels are turned off), 2 usage error\n";
+
 // Parses the options; answers the exit status when the command cannot go on.
 std::optional<int> ParseOptions(const Words& words, const std::set<std::string>& flags,
                                 const char* usage, Arguments& arguments,
@@ -75,15 +124,6 @@ CBootFile& ModelKeptToTheEnd() {
 }
 
 } // namespace
-
-const char* const kCheckUsage =
-    "usage: corvane check [--server] [--root DIR]\n"
-    "\n"
-    "Loads the boot file and every zone, and names on standard error what the server\n"
-    "would refuse or warn about, zone by zone. With --server, named-checkzone -i local\n"
-    "checks each primary zone and named-checkconf the boot file's translation too.\n"
-    "Exit status 0 when clean, 1 for warnings only, 2 when the server would refuse a\n"
-    "zone or a file cannot be read.\n";
 
 // What the boot file gives a zone that a save leaves alone: another class,
 // or a file the save does not write.
@@ -168,14 +208,6 @@ std::optional<std::string> RootToCreate(const Arguments& arguments, std::string&
     return platform::SelectMachineRoot(root, error);
 }
 
-const char* const kInitUsage =
-    "usage: corvane init [--port N] [--root DIR]\n"
-    "\n"
-    "Creates a machine root from the demo root. Its service listens on 127.0.0.1, on\n"
-    "ports free at this moment (\"Listen Port\" and \"Control Port\" of the service\n"
-    "key); --port N gives the listen port N and the control port N + 900 (N - 900\n"
-    "when that is no port).\n";
-
 constexpr std::uint32_t kControlPortDistance = 900;
 
 // The ports of a new root: the ones asked for, or two free ones.
@@ -223,8 +255,7 @@ int RunInitCommand(const Words& words) {
 
 int RunSaveCommand(const Words& words) {
     Arguments arguments;
-    if (auto status = Prepare(words, {"--beginner"},
-                              "usage: corvane save [--beginner] [--root DIR]\n", arguments))
+    if (auto status = Prepare(words, {"--beginner"}, kSaveUsage, arguments))
         return *status;
     const auto key = platform::SettingsKey::Open(platform::kServiceKeyPath);
     if (!key) {
