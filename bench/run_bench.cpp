@@ -238,7 +238,9 @@ int main(int argc, char** argv) {
         {"corvane load 1M", "ldns-read-zone 1M", ""},
         {"corvane load 1M", "kzonecheck 1M", ""},
         {"corvane load+write 1M", "named-compilezone 1M", "<= 0.1"},
-        {"corvane save --beginner 100k hosts", "corvane load+write 100k", "<= 2"},
+        // What the save's thousands of files cost against the file system's
+        // own floor is the measure; against one zone's load and write it is shown only.
+        {"corvane save --beginner 100k hosts", "corvane load+write 100k", ""},
         {"corvane save --beginner 100k in memory", "corvane load+write 100k", ""},
         {"pages: Apply 100k hosts", "corvane save --beginner 100k hosts", "<= 1.2"},
         {"corvane save --beginner 100k hosts", "file-system floor of the save", "<= 1.5"},
