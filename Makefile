@@ -1,13 +1,17 @@
 # make run: set up, build, open the panels on the demo root.
 # make test: set up, build, run every test.
+# make install PREFIX=DIR, make package: the programs, their data and their
+# manual pages installed, or as a Debian package in $(BUILD)/package.
 BUILD ?= build
+PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 RUNS ?= 3
 FUZZ_SECONDS ?= 300
 FUZZ_TARGETS = zone_reader boot_reader settings_reader dotted_address zone_roundtrip
 
-.PHONY: all setup configure build test run screenshots clean bench test-sanitize fuzz
+.PHONY: all setup configure build test run install package screenshots clean bench test-sanitize \
+	fuzz
 
 all: build
 
@@ -26,6 +30,13 @@ test: build
 run: build
 	@$(BUILD)/app/panel_host/corvane-panel
 
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: build
+	@cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
+	@dpkg-deb --info $(BUILD)/package/*.deb
+
 # Every page of the three panels as a PNG, rendered offscreen at the size
 # the sheet opens with.
 screenshots: build
@@ -35,11 +46,8 @@ screenshots: build
 # our outputs checked byte for byte against the reference, then everything timed;
 # the Resource Records page is driven offscreen on the large zone among them;
 # last the list and combo boxes of the panel library, offscreen.
-# At -O3, g++ 12 sees an overlap in std::string's operator+ that cannot happen
-# (its bug 105651): -Wrestrict stays a warning here.
 bench: setup
-	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_WITH_UI=ON \
-	  -DCMAKE_CXX_FLAGS=-Wno-error=restrict >/dev/null
+	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_WITH_UI=ON >/dev/null
 	@cmake --build build-bench -j $(JOBS) --target generate_inputs write_outputs run_bench corvane_bench corvane \
 	  records_page_bench ui_bench
 	@build-bench/bench/generate_inputs build-bench/inputs

@@ -232,7 +232,9 @@ void CBootReader::ReadNetList(TList& list, NetKind kind, const std::string& keyw
             model_.SetError(1, keyword + " contains bogus element (" + addressPart + ")");
             continue;
         }
-        if (ampersand != std::string::npos) {
+        // "&" before nothing, as the writer leaves a transfer network without
+        // a mask, gives no mask: read as 0.0.0.0 it would match every address.
+        if (ampersand != std::string::npos && ampersand + 1 < word.size()) {
             const std::string maskPart = word.substr(ampersand + 1);
             if (!element->SetMaskFromText(maskPart)) {
                 model_.SetError(1, keyword + " element " + addressPart + " has bad mask (" +

@@ -1,5 +1,6 @@
 #include "panel/panel_app.h"
 
+#include "platform/data_directory.h"
 #include "ui/message_box.h"
 
 #include <QApplication>
@@ -22,7 +23,7 @@ CPanelApp& PanelApp() {
     return theApp;
 }
 
-CPanelApp::CPanelApp() : m_strHelpFile(CORVANE_HELP_DIR) {
+CPanelApp::CPanelApp() : m_strHelpFile(platform::DataDirectory() + "/help") {
     // The data core's messages show as the panels' own boxes.
     platform::SetMessageHandler(
         [](const platform::Message& message) { return ui::ShowMessageBox(message); });

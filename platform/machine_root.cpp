@@ -1,10 +1,13 @@
 #include "platform/machine_root.h"
 
 #include "platform/atomic_file.h"
+#include "platform/data_directory.h"
 #include "platform/environment.h"
 #include "platform/file_read.h"
 #include "platform/settings_store.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -151,7 +154,25 @@ MachineNameSources g_nameSources;
 } // namespace
 
 std::string DemoRootDirectory() {
-    return CORVANE_DATA_DIR "/demo-root";
+    return DataDirectory() + "/demo-root";
+}
+
+bool CheckMachineRoot(const std::string& root, std::string& error) {
+    const std::string settings = root + "/system32/config/registry.reg";
+    std::error_code failure;
+    if (!fs::exists(root, failure))
+        error = "the machine root " + root + " does not exist";
+    else if (!fs::is_directory(root, failure))
+        error = "the machine root " + root + " is not a directory";
+    else if (::access(root.c_str(), R_OK | X_OK) != 0)
+        error = "cannot read the machine root " + root + ": " + std::strerror(errno);
+    else if (!fs::is_regular_file(settings, failure))
+        error = root + " is not a machine root: it has no system32/config/registry.reg";
+    else if (::access(settings.c_str(), R_OK) != 0)
+        error = "cannot read " + settings + ": " + std::strerror(errno);
+    else
+        return true;
+    return false;
 }
 
 MachineNames MachineNamesFrom(const std::string& hostName, const std::string& resolvConf) {

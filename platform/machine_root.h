@@ -14,6 +14,11 @@ namespace platform {
 std::optional<std::string> SelectMachineRoot(const std::optional<std::string>& rootArgument,
                                              std::string& error);
 
+// Whether `root` can be opened as a machine root: a directory this process
+// can read that holds the settings file. Answers false with `error` set to a
+// one-line reason when it cannot.
+bool CheckMachineRoot(const std::string& root, std::string& error);
+
 // Copies the demo root into `directory`, which must be missing or empty; fills
 // the TCP/IP key with this machine's host name and domain.
 bool CreateMachineRoot(const std::string& directory, std::string& error);
@@ -41,7 +46,7 @@ struct MachineNameSources {
 };
 void SetMachineNameSourcesForTesting(MachineNameSources sources);
 
-// The demo root shipped with the project (data/demo-root).
+// The demo root in the data directory.
 std::string DemoRootDirectory();
 
 // The boot file of the current root.

@@ -8,5 +8,6 @@ namespace platform {
 
 extern const std::string g_strProductName;    // "Corvane"
 extern const std::string g_strProductVersion; // "Version " + the project version
+extern const std::string g_strVersionNumber;  // the project version alone
 
 } // namespace platform

@@ -1,4 +1,6 @@
-// A small command-line parser: positional words and --name [value] options.
+// The command line of the corvane tool: positional words and options, taken
+// the Unix way ("--name value" or "--name=value", anywhere among the words,
+// "--" ending the options, "-" an ordinary word for standard input or output).
 #pragma once
 
 #include <map>
@@ -20,6 +22,7 @@ struct Arguments {
 
 // Parses `words`. `withValue` and `withoutValue` name the accepted options
 // (with their dashes, as "--origin"); "--help" and "-h" are always accepted.
+// An option that takes a value may be given once.
 Arguments ParseArguments(const std::vector<std::string>& words,
                          const std::set<std::string>& withValue,
                          const std::set<std::string>& withoutValue);

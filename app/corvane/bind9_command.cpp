@@ -58,7 +58,14 @@ const char* const kUsage =
     "  dump        dump the server's database\n"
     "  checkpoint  write the zones' changes to their files\n"
     "  trace N     set the running debug level to N\n"
-    "  stats       dump the statistics\n";
+    "  stats       dump the statistics\n"
+    "\n"
+    "options:\n"
+    "  --root DIR  the machine root (see corvane --help)\n"
+    "  -h, --help  show this text\n"
+    "\n"
+    "exit status: 0 done (status: named is running), 1 failed (status: named is\n"
+    "not running), 2 usage error\n";
 
 constexpr const char* kKeyName = "corvane-rndc";
 constexpr std::uint32_t kDefaultListenPort = 10053;

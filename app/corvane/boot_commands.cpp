@@ -20,6 +20,48 @@ namespace {
 constexpr const char* kPanelTitle = "'Corvane Database' control panel applet";
 constexpr std::uint32_t kNoPanel = 255;
 
+// What the three commands share at the end of their help.
+#define ROOT_OPTION_HELP                                                                           \
+    "options:\n"                                                                                   \
+    "  --root DIR  the machine root; else $SystemRoot, else $CORVANE_ROOT, else\n"                 \
+    "              ~/.local/share/corvane (made from the demo root on first use)\n"
+
+const char* const kCheckUsage =
+    "usage: corvane check [--root DIR]\n"
+    "\n"
+    "Loads the boot file named.boot of the machine root and every zone it names, as a\n"
+    "database panel does. Prints the reader's message about the boot file, if any,\n"
+    "one line for each primary zone, and a warning for each record that BIND 9\n"
+    "refuses to load; a zone file that cannot be read is named on standard error.\n"
+    "\n" ROOT_OPTION_HELP "  -h, --help  show this text\n"
+    "\n"
+    "exit status: 0 no problem, 1 problems found or the root cannot be used,\n"
+    "2 usage error\n";
+
+const char* const kInitUsage =
+    "usage: corvane init [--root DIR]\n"
+    "\n"
+    "Creates a machine root from the demo root: a small named.boot, a few zone files,\n"
+    "the root hints and the settings, with this machine's host name and domain, and\n"
+    "the service's commands set to run BIND 9 through this tool. The directory must\n"
+    "be missing or empty.\n"
+    "\n" ROOT_OPTION_HELP "  -h, --help  show this text\n"
+    "\n"
+    "exit status: 0 created, 1 the root cannot be created, 2 usage error\n";
+
+const char* const kSaveUsage =
+    "usage: corvane save [--beginner] [--root DIR]\n"
+    "\n"
+    "Loads the configuration of the machine root and saves it as the advanced\n"
+    "panel's Apply does: every zone file and named.boot, each through a temporary\n"
+    "file. With --beginner it saves as the beginner panel does, which also rebuilds\n"
+    "the reverse zones of the hosts' addresses.\n"
+    "\n" ROOT_OPTION_HELP "  --beginner  save as the beginner panel does\n"
+    "  -h, --help  show this text\n"
+    "\n"
+    "exit status: 0 saved, 1 the configuration cannot be loaded or saved (or the\n"
+    "database panels are turned off), 2 usage error\n";
+
 // Parses the options; answers the exit status when the command cannot go on.
 std::optional<int> ParseOptions(const Words& words, const std::set<std::string>& flags,
                                 const char* usage, Arguments& arguments) {
@@ -92,7 +134,7 @@ CBootFile& ModelKeptToTheEnd() {
 
 int RunCheckCommand(const Words& words) {
     Arguments arguments;
-    if (auto status = Prepare(words, {}, "usage: corvane check [--root DIR]\n", arguments))
+    if (auto status = Prepare(words, {}, kCheckUsage, arguments))
         return *status;
     CBootFile model;
     model.LoadDefault();
@@ -161,7 +203,7 @@ std::optional<std::string> RootToCreate(const Arguments& arguments, std::string&
 
 int RunInitCommand(const Words& words) {
     Arguments arguments;
-    if (auto status = ParseOptions(words, {}, "usage: corvane init [--root DIR]\n", arguments))
+    if (auto status = ParseOptions(words, {}, kInitUsage, arguments))
         return *status;
     std::string error;
     const auto root = RootToCreate(arguments, error);
@@ -175,8 +217,7 @@ int RunInitCommand(const Words& words) {
 
 int RunSaveCommand(const Words& words) {
     Arguments arguments;
-    if (auto status = Prepare(words, {"--beginner"},
-                              "usage: corvane save [--beginner] [--root DIR]\n", arguments))
+    if (auto status = Prepare(words, {"--beginner"}, kSaveUsage, arguments))
         return *status;
     const auto key = platform::SettingsKey::Open(platform::kServiceKeyPath);
     if (!key) {

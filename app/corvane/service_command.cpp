@@ -16,18 +16,29 @@ namespace {
 
 using namespace platform;
 
-const char* const kUsage = "usage: corvane service COMMAND [--root DIR]\n"
-                           "\n"
-                           "commands:\n"
-                           "  status      print the state; exit 0 when the service is running\n"
-                           "  start       start the service and wait until it runs\n"
-                           "  stop        stop the service and wait until it has stopped\n"
-                           "  restart     stop, wait, start, wait\n"
-                           "  dump        dump the server's database\n"
-                           "  reload      reload the boot file and the zone files\n"
-                           "  checkpoint  write a checkpoint of the database\n"
-                           "  debug N     set the running debug level to N (0 to 10)\n"
-                           "  stats       dump the statistics\n";
+const char* const kUsage =
+    "usage: corvane service COMMAND [--root DIR]\n"
+    "\n"
+    "commands:\n"
+    "  status      print the state; exit 0 when the service is running\n"
+    "  start       start the service and wait until it runs\n"
+    "  stop        stop the service and wait until it has stopped\n"
+    "  restart     stop, wait, start, wait\n"
+    "  dump        dump the server's database\n"
+    "  reload      reload the boot file and the zone files\n"
+    "  checkpoint  write a checkpoint of the database\n"
+    "  debug N     set the running debug level to N (0 to 10)\n"
+    "  stats       dump the statistics\n"
+    "\n"
+    "Sends the request through the service control manager, as the controls\n"
+    "panel does; the service's commands in the settings carry it out.\n"
+    "\n"
+    "options:\n"
+    "  --root DIR  the machine root (see corvane --help)\n"
+    "  -h, --help  show this text\n"
+    "\n"
+    "exit status: 0 done (status: the service is running), 1 refused or\n"
+    "failed (status: it is not running), 2 usage error\n";
 
 constexpr int kSucceeded = 0;
 constexpr int kRefused = 1;

@@ -3,8 +3,11 @@
 #include "arguments.h"
 #include "commands.h"
 #include "model/zone.h"
+#include "standard_streams.h"
 
+#include <filesystem>
 #include <iostream>
+#include <optional>
 
 namespace {
 
@@ -12,14 +15,23 @@ const char* const kZoneUsage =
     "usage: corvane zone check FILE --origin NAME\n"
     "       corvane zone normalize FILE --origin NAME --out OUT\n"
     "\n"
-    "check      load FILE as the zone NAME and print one line about it; exit status\n"
-    "           0 when every line was read, 1 when some were rejected, 2 when the\n"
-    "           file cannot be read\n"
-    "normalize  load it the same way and write it to OUT with the zone writer;\n"
-    "           exit status as for check, and 1 when the write fails\n"
+    "check      load FILE as the zone NAME and print one line about it\n"
+    "normalize  load it the same way and write it to OUT with the zone writer\n"
+    "\n"
+    "options:\n"
+    "  --origin NAME  the zone's domain (a trailing dot is allowed)\n"
+    "  --out OUT      where normalize writes the zone\n"
+    "  -h, --help     show this text\n"
+    "FILE and OUT may be \"-\" for standard input and output; with --out - the\n"
+    "report goes to standard error.\n"
     "\n"
     "Each rejected line is named on standard error; the zone keeps it and the\n"
-    "writer writes it back. $INCLUDE names are relative to the current directory.\n";
+    "writer writes it back. Lines left out are named too. $INCLUDE names are\n"
+    "relative to the current directory.\n"
+    "\n"
+    "exit status: 0 every line was read (and written), 1 some lines were rejected,\n"
+    "the SOA record was not read whole (nothing is written) or the write failed,\n"
+    "2 usage error or FILE cannot be read\n";
 
 // The title the panels' entry points give the files they write.
 const char* const kApplyTitle = "'Corvane Database' control panel applet";
@@ -30,30 +42,31 @@ std::string DomainOf(std::string origin) {
     return origin;
 }
 
+// Writes the zone, whose file name is "-", to standard output: saved under
+// that name in a scratch directory, so that its header names "-".
+bool SaveToStandardOutput(CZone& zone, const ScratchDirectory& scratch) {
+    std::error_code failure;
+    std::filesystem::current_path(scratch.path(), failure);
+    return !failure && zone.Save() == 0 && CopyToStandardOutput(zone.fileName);
+}
+
 } // namespace
 
 int RunZoneCommand(const Words& words) {
-    if (words.empty())
-        return UsageError("zone needs a subcommand: check or normalize");
-    if (words[0] == "--help" || words[0] == "-h") {
-        std::cout << kZoneUsage;
-        return 0;
-    }
-    const std::string subcommand = words[0];
-    const bool normalize = subcommand == "normalize";
-    if (!normalize && subcommand != "check")
-        return UsageError("unknown zone subcommand '" + subcommand + "'");
-    const Arguments arguments = ParseArguments(
-        Words(words.begin() + 1, words.end()),
-        normalize ? std::set<std::string>{"--origin", "--out"} : std::set<std::string>{"--origin"},
-        {});
+    const Arguments arguments = ParseArguments(words, {"--origin", "--out"}, {});
     if (arguments.help) {
         std::cout << kZoneUsage;
         return 0;
     }
     if (!arguments.error.empty())
         return UsageError(arguments.error);
-    if (arguments.positional.size() != 1)
+    if (arguments.positional.empty())
+        return UsageError("zone needs a subcommand: check or normalize");
+    const std::string subcommand = arguments.positional[0];
+    const bool normalize = subcommand == "normalize";
+    if (!normalize && subcommand != "check")
+        return UsageError("unknown zone subcommand '" + subcommand + "'");
+    if (arguments.positional.size() != 2)
         return UsageError("zone " + subcommand + " needs exactly one zone file");
     const auto origin = arguments.value("--origin");
     if (!origin || origin->empty())
@@ -61,41 +74,60 @@ int RunZoneCommand(const Words& words) {
     const auto out = arguments.value("--out");
     if (normalize && (!out || out->empty()))
         return UsageError("zone normalize needs --out FILE");
+    if (!normalize && out)
+        return UsageError("zone check takes no --out");
 
     const std::string domain = DomainOf(*origin);
     if (domain != "." && HasEmptyLabel(domain))
         return UsageError("--origin " + *origin + " is not a domain name");
 
-    const std::string& file = arguments.positional[0];
+    const std::string& file = arguments.positional[1];
+    const bool fromInput = file == "-";
+    const bool toOutput = normalize && *out == "-";
+    std::optional<ScratchDirectory> scratch;
+    if (fromInput || toOutput)
+        scratch.emplace();
+    if (scratch && scratch->path().empty()) {
+        std::cerr << "corvane: cannot make a scratch directory\n";
+        return 2;
+    }
+    const std::string source = fromInput ? scratch->path() + "/standard-input" : file;
+    if (fromInput && !CopyStandardInputTo(source)) {
+        std::cerr << "corvane: cannot read standard input\n";
+        return 2;
+    }
+    const std::string shown = fromInput ? "standard input" : file;
     CZone zone;
     zone.kind = kZonePrimary;
     zone.domain = domain;
-    zone.fileName = file;
+    zone.fileName = source;
     const int rejected = zone.Load();
     if (rejected < 0) {
-        std::cerr << "corvane: cannot read " << file
+        std::cerr << "corvane: cannot read " << shown
                   << (zone.lastErrorText.empty() ? "" : " (" + zone.lastErrorText + ")") << "\n";
         return 2;
     }
+    // Lines of standard input are named as coming from it.
+    const auto named = [&](const std::string& name) { return name == source ? shown : name; };
     for (const KeptLine& line : zone.keptLines)
-        std::cerr << line.fileName << ":" << line.lineNumber << ": " << line.reason
+        std::cerr << named(line.fileName) << ":" << line.lineNumber << ": " << line.reason
                   << " (kept as read)\n";
     for (const KeptLine& line : zone.leftOutLines)
-        std::cerr << line.fileName << ":" << line.lineNumber << ": " << line.reason
+        std::cerr << named(line.fileName) << ":" << line.lineNumber << ": " << line.reason
                   << " (left out)\n";
-    std::cout << file << ": " << zone.records.GetCount() << " records, " << rejected
-              << " rejected lines, serial " << zone.serial << ", default TTL " << zone.defaultTtl
-              << "\n";
+    (toOutput ? std::cerr : std::cout)
+        << shown << ": " << zone.records.GetCount() << " records, " << rejected
+        << " rejected lines, serial " << zone.serial << ", default TTL " << zone.defaultTtl << "\n";
     // Written back, such a zone would mean something else.
     if (zone.soaNotReadWhole) {
-        std::cerr << "corvane: " << file << ": the SOA record was not read whole"
+        std::cerr << "corvane: " << shown << ": the SOA record was not read whole"
                   << (normalize ? "; nothing is written\n" : "\n");
         return 1;
     }
     if (normalize) {
-        zone.fileName = *out;
         zone.title = kApplyTitle;
-        if (zone.Save() != 0)
+        zone.fileName = *out;
+        if (toOutput ? !SaveToStandardOutput(zone, *scratch) : zone.Save() != 0)
             return 1;
     }
     return rejected > 0 ? 1 : 0;

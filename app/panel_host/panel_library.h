@@ -13,9 +13,11 @@ public:
     PanelLibrary(const PanelLibrary&) = delete;
     PanelLibrary& operator=(const PanelLibrary&) = delete;
 
-    // Loads the library built beside the host, else the one the loader finds
-    // by name; `error` says why neither loaded.
+    // Loads the library the loader finds by its name (the host's run path
+    // names its directory); `error` says why it did not load.
     bool open(std::string& error);
+    // The file the library was loaded from.
+    std::string file() const;
     // The entry point of that exported name, or null.
     Entry entry(const std::string& name) const;
 

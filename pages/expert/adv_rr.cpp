@@ -9,6 +9,7 @@
 #include "platform/ascii.h"
 #include "platform/product.h"
 #include "ui/combo_box.h"
+#include "ui/control_label.h"
 #include "ui/message_box.h"
 
 #include <QGroupBox>
@@ -53,14 +54,10 @@ ADV_rr::ADV_rr()
     m_commonStack->addWidget(m_commonArea);
     m_typeStack->addWidget(new QGroupBox(QStringLiteral("Record Specific")));
     m_typeStack->addWidget(m_typeArea);
-    auto* zoneLabel = new QLabel(QStringLiteral("Current zone :"), this);
-    zoneLabel->setBuddy(m_zoneSelector);
-    m_zoneSelector->setAccessibleName(zoneLabel->text());
+    QLabel* zoneLabel = ui::LabelFor(m_zoneSelector, QStringLiteral("Current zone :"));
     m_list->setAccessibleName(QStringLiteral("Records"));
-    for (QPushButton* button : {m_add, m_save, m_delete}) {
-        button->setAccessibleName(button->text());
+    for (QPushButton* button : {m_add, m_save, m_delete})
         button->setEnabled(false);
-    }
 
     auto* zoneRow = new QHBoxLayout;
     zoneRow->addWidget(zoneLabel);

@@ -2,6 +2,7 @@
 
 #include "model/rr_types.h"
 #include "ui/combo_box.h"
+#include "ui/control_label.h"
 #include "ui/multi_line_edit.h"
 
 #include <QGridLayout>
@@ -61,17 +62,16 @@ CRecordPanel::CRecordPanel(const RecordPanelSpec& spec, QWidget* parent)
     auto* grid = new QGridLayout(group);
     for (const PanelControl& control : spec.controls) {
         const int row = grid->rowCount();
-        auto* label = new QLabel(QString::fromLatin1(control.label), group);
+        const QString text = QString::fromLatin1(control.label);
         if (control.kind == ControlKind::Note) {
-            label->setWordWrap(true);
-            grid->addWidget(label, row, 0, 1, 2);
+            auto* note = new QLabel(text, group);
+            note->setWordWrap(true);
+            grid->addWidget(note, row, 0, 1, 2);
             continue;
         }
         QWidget* widget = MakeControl(control);
         widget->setParent(group);
-        widget->setAccessibleName(label->text());
-        label->setBuddy(widget);
-        grid->addWidget(label, row, 0);
+        grid->addWidget(ui::LabelFor(widget, text), row, 0);
         grid->addWidget(widget, row, 1);
         bound_.push_back({&control, widget});
         Bind(bound_.back());

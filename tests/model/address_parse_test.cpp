@@ -1,6 +1,7 @@
 #include "model/address.h"
 
 #include <arpa/inet.h>
+#include <cctype>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,6 +17,21 @@ struct AddressCase {
 };
 
 class ParseDottedAddressTest : public ::testing::TestWithParam<AddressCase> {};
+
+// The case's text as a test name: dots as underscores, the other bytes that
+// no name may hold by their number.
+std::string CaseName(const ::testing::TestParamInfo<AddressCase>& info) {
+    std::string name;
+    for (const unsigned char c : std::string(info.param.text)) {
+        if (std::isalnum(c))
+            name += static_cast<char>(c);
+        else if (c == '.')
+            name += '_';
+        else
+            name += "x" + std::to_string(c);
+    }
+    return name;
+}
 
 TEST_P(ParseDottedAddressTest, ValidatesAndGivesTheValue) {
     const AddressCase& c = GetParam();
@@ -40,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"1.2.3.4\xC3", false, 0}, AddressCase{"0xFFFFFFFF", true, 0xFFFFFFFFu},
         AddressCase{"0.0.0.0", true, 0}, AddressCase{"255.255.255.255", true, 0xFFFFFFFFu},
         AddressCase{"1.2.3.1234", false, 0}, AddressCase{"01.2.3.010", true, Quad(1, 2, 3, 8)},
-        AddressCase{"1.2.3.09", false, 0}));
+        AddressCase{"1.2.3.09", false, 0}),
+    CaseName);
 
 TEST(Address, SetFromTextSplitsAddressAndMask) {
     Address address;

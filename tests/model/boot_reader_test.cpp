@@ -118,6 +118,13 @@ const DirectiveCase kDirectiveCases[] = {
          EXPECT_EQ(At(m.xfrNets, 1)->GetMaskText(), "255.255.0.0");
          EXPECT_EQ(At(m.xfrNets, 2)->GetText(), "5.6.7.8");
      }},
+    {"AnEmptyMaskIsNoMask", "tcplist 192.168.1.0& 10.0.0.0&\nbogusns 10.1.1.1&\n", "", 0,
+     [](const CBootFile& m) {
+         ASSERT_EQ(m.xfrNets.GetCount(), 2);
+         EXPECT_EQ(At(m.xfrNets, 0)->GetMaskText(), "255.255.255.0");
+         EXPECT_EQ(At(m.xfrNets, 1)->GetMaskText(), "255.0.0.0");
+         EXPECT_EQ(At(m.bogusNs, 0)->GetMaskText(), "255.255.255.255");
+     }},
     {"BogusListElement", "sortlist banana 10.0.0.0\n", "sortlist contains bogus element (banana)",
      1, [](const CBootFile& m) { EXPECT_EQ(m.sortList.GetCount(), 1); }},
     {"BadMaskNamesTheKeywordAsWritten", "XfrNets 10.0.0.0&junk\n",

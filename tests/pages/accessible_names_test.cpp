@@ -1,5 +1,5 @@
-// Screen readers and desktop automation find the controls panel's controls by
-// name: every button, edit field, list and combo box has one, its label's text.
+// Screen readers and desktop automation find the panels' controls by name: every button, edit
+// field, list and combo box has one, its label's text.
 #include "panel/entry_points.h"
 #include "panel_test_support.h"
 #include "widget_finder.h"
@@ -36,12 +36,12 @@ bool IsControl(QWidget* widget) {
            qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractItemView*>(widget);
 }
 
-TEST(AccessibleNames, EveryControlOfTheControlsPanelIsNamedByItsLabel) {
-    testing_support::ServiceRoot root;
+// Every control of every page of the panel that `entry` opens; answers their names.
+std::vector<std::string> CheckNames(void (*entry)()) {
     std::vector<std::string> named;
-    testing_support::RunPanel(CallDNSServicePanel, [&](MyPropSheet& sheet) {
+    testing_support::RunPanel(entry, [&](MyPropSheet& sheet) {
         for (int page = 0; page < sheet.pageCount(); ++page) {
-            ASSERT_TRUE(sheet.setActivePage(page));
+            EXPECT_TRUE(sheet.setActivePage(page));
             for (QWidget* widget : sheet.findChildren<QWidget*>()) {
                 // A combo box's list and an edit field inside a combo box are its own.
                 if (!IsControl(widget) || !widget->isVisibleTo(&sheet) ||
@@ -58,8 +58,24 @@ TEST(AccessibleNames, EveryControlOfTheControlsPanelIsNamedByItsLabel) {
             }
         }
     });
+    return named;
+}
+
+TEST(AccessibleNames, EveryControlOfTheControlsPanelIsNamedByItsLabel) {
+    testing_support::ServiceRoot root;
+    const std::vector<std::string> named = CheckNames(CallDNSServicePanel);
     // The arrow buttons show no text: their names say what they do.
     for (const char* name : {"Interval up", "Interval down", "Interval in minutes", "Start"})
+        EXPECT_NE(std::find(named.begin(), named.end(), name), named.end()) << name;
+}
+
+TEST(AccessibleNames, EveryControlOfTheAdvancedPanelIsNamedByItsLabel) {
+    testing_support::ServiceRoot root;
+    root.copyDemoDatabase();
+    const std::vector<std::string> named = CheckNames(CallDNSExpertPanel);
+    for (const char* name : {"Directories", "Sort IP mask", "Bogus server IP address", "No Recurse",
+                             "Domain Name", "File Name", "Source IP", "Backup file", "XFRNets",
+                             "Forwarders", "No Forward", "Slave Only", "Query Log"})
         EXPECT_NE(std::find(named.begin(), named.end(), name), named.end()) << name;
 }
 

@@ -1,5 +1,6 @@
 #include "panel_test_support.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -27,10 +28,47 @@ TEST(PanelHost, WithoutADisplayItSaysSoInOneLine) {
 }
 
 TEST(PanelHost, RefusesUnknownArguments) {
-    for (const char* arguments : {"bogus", "controls expert", "--root"}) {
+    for (const char* arguments :
+         {"bogus", "controls expert", "--root", "--root a --root=b", "--frob"}) {
         const auto result = RunHost("QT_QPA_PLATFORM=offscreen", arguments);
         EXPECT_EQ(result.status, 2) << arguments;
         EXPECT_NE(result.output.find("usage: corvane-panel"), std::string::npos) << arguments;
+    }
+}
+
+// Help and the version go to standard output, with no display needed.
+TEST(PanelHost, TellsItsUsageAndItsVersion) {
+    const auto help = RunCommand("env " + std::string(kNoDisplay) +
+                                 " '" CORVANE_PANEL_HOST "' --help 2>/dev/null");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.output.rfind("usage: corvane-panel", 0), 0u) << help.output;
+    EXPECT_NE(help.output.find("exit status"), std::string::npos) << help.output;
+    const auto version = RunCommand("env " + std::string(kNoDisplay) +
+                                    " '" CORVANE_PANEL_HOST "' --version 2>/dev/null");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output.rfind("corvane-panel (Corvane) ", 0), 0u) << version.output;
+    EXPECT_NE(version.output.find("/libcorvanepanels.so\n"), std::string::npos) << version.output;
+}
+
+// A root the panels cannot use is named in one line, before any window.
+TEST(PanelHost, RefusesARootItCannotUse) {
+    testing_support::TempDir directory;
+    testing_support::WriteFile(directory.file("file"), "");
+    std::filesystem::create_directories(directory.file("empty"));
+    const struct {
+        std::string root;
+        const char* says;
+    } cases[] = {
+        {directory.file("missing"), "does not exist"},
+        {directory.file("file"), "is not a directory"},
+        {directory.file("empty"), "is not a machine root"},
+    };
+    for (const auto& c : cases) {
+        const auto result =
+            RunHost("QT_QPA_PLATFORM=offscreen", "--root='" + c.root + "' controls");
+        EXPECT_EQ(result.status, 1) << c.root;
+        EXPECT_EQ(result.output.find('\n'), result.output.size() - 1) << result.output;
+        EXPECT_NE(result.output.find(c.says), std::string::npos) << result.output;
     }
 }
 

@@ -19,20 +19,36 @@ bool ShowsSomething(const QImage& image) {
     return colours.size() > 8;
 }
 
-TEST(Screenshots, EachControlsPageIsAPicture) {
+// The picture of a page by its panel and title, whatever its tab position.
+QImage PageImage(const std::string& directory, const std::string& panel, const std::string& title) {
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(panel + "-", 0) == 0 && name.size() > title.size() &&
+            name.compare(name.size() - title.size(), title.size(), title) == 0)
+            return QImage(QString::fromStdString(entry.path().string()), "PNG");
+    }
+    return QImage();
+}
+
+TEST(Screenshots, EachPageIsAPicture) {
     testing_support::TempDir out;
     const auto result = testing_support::RunCommand(
         "env QT_QPA_PLATFORM=offscreen '" CORVANE_SCREENSHOTS "' '" + out.path() + "' 2>&1");
     ASSERT_EQ(result.status, 0) << result.output;
+    const std::pair<const char*, const char*> kPages[] = {
+        {"controls", "-status.png"},        {"controls", "-database.png"},
+        {"controls", "-debug.png"},         {"controls", "-statistics.png"},
+        {"controls", "-admin-level.png"},   {"expert", "-general-options.png"},
+        {"expert", "-primary-domains.png"}, {"expert", "-secondary-domains.png"},
+        {"expert", "-security.png"},
+    };
     std::vector<QImage> pages;
-    for (const char* page :
-         {"controls-1-status.png", "controls-2-database.png", "controls-3-debug.png",
-          "controls-4-statistics.png", "controls-5-admin-level.png"}) {
-        const QImage image(QString::fromStdString(out.file(page)), "PNG");
-        ASSERT_FALSE(image.isNull()) << page;
-        EXPECT_TRUE(ShowsSomething(image)) << page;
+    for (const auto& [panel, title] : kPages) {
+        const QImage image = PageImage(out.path(), panel, title);
+        ASSERT_FALSE(image.isNull()) << panel << title;
+        EXPECT_TRUE(ShowsSomething(image)) << panel << title;
         for (const QImage& other : pages)
-            EXPECT_NE(image, other) << page << " shows what another page shows";
+            EXPECT_NE(image, other) << panel << title << " shows what another page shows";
         pages.push_back(image);
     }
 }
