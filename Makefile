@@ -49,7 +49,7 @@ screenshots: build
 bench: setup
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_WITH_UI=ON >/dev/null
 	@cmake --build build-bench -j $(JOBS) --target generate_inputs write_outputs run_bench corvane_bench corvane \
-	  records_page_bench ui_bench
+	  records_page_bench ui_bench fs_floor bench_pages
 	@build-bench/bench/generate_inputs build-bench/inputs
 	@bench/check_outputs.sh build-bench/bench/write_outputs build-bench/inputs ../shared/corpus/zones build-bench/outputs
 	@build-bench/bench/run_bench build-bench/inputs build-bench/bench/corvane_bench build-bench/app/corvane $(RUNS) \

@@ -26,6 +26,9 @@ struct Job {
     std::string copyRootFrom; // copied afresh to copyRootTo before every run
     std::string copyRootTo;
     std::string report = {}; // the job's own timings, when it writes them
+    // The job prints the seconds of the one step it measures (driving the
+    // pages, whose window and set-up are not what is measured).
+    bool ownTime = false;
 };
 
 struct Figures {
@@ -56,6 +59,9 @@ std::optional<Figures> RunOnce(const Job& job) {
     // What earlier runs and the copy wrote goes to disk first: a run that
     // flushes its own files must not pay for theirs.
     ::sync();
+    int output[2] = {-1, -1};
+    if (job.ownTime && ::pipe(output) != 0)
+        return std::nullopt;
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child < 0)
@@ -63,7 +69,7 @@ std::optional<Figures> RunOnce(const Job& job) {
     if (child == 0) {
         const int null = open("/dev/null", O_RDWR);
         dup2(null, STDIN_FILENO);
-        dup2(null, STDOUT_FILENO);
+        dup2(job.ownTime ? output[1] : null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
         std::vector<char*> argv;
         for (const auto& word : job.argv)
@@ -72,13 +78,22 @@ std::optional<Figures> RunOnce(const Job& job) {
         execvp(argv[0], argv.data());
         _exit(127);
     }
+    std::string printed;
+    if (job.ownTime) {
+        ::close(output[1]);
+        char buffer[256];
+        for (ssize_t got; (got = ::read(output[0], buffer, sizeof buffer)) > 0;)
+            printed.append(buffer, static_cast<std::size_t>(got));
+        ::close(output[0]);
+    }
     int status = 0;
     rusage usage{};
     if (wait4(child, &status, 0, &usage) != child)
         return std::nullopt;
     const auto stop = std::chrono::steady_clock::now();
     Figures figures;
-    figures.seconds = std::chrono::duration<double>(stop - start).count();
+    figures.seconds = job.ownTime ? std::atof(printed.c_str())
+                                  : std::chrono::duration<double>(stop - start).count();
     figures.peakKiB = usage.ru_maxrss;
     figures.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (!job.report.empty())
@@ -136,6 +151,10 @@ int main(int argc, char** argv) {
     const std::string big = in + "/zone-1000000.db", small = in + "/zone-100000.db";
     const std::string origin = "bench.example", out = in + "/out.db";
     const std::string root = in + "/boot-100000", work = in + "/boot-work";
+    const std::string tools = std::filesystem::path(ours).parent_path().string();
+    const std::string pages = tools + "/bench_pages", floor = tools + "/fs_floor";
+    // The files a beginner save of boot-100000 writes, as check_outputs wrote them.
+    const std::string saved = in + "/../outputs/boot", floorWork = in + "/floor-work";
     std::vector<Job> jobs = {
         {"corvane load 1M", {ours, "load", big, origin}, "", ""},
         {"corvane load 100k", {ours, "load", small, origin}, "", ""},
@@ -146,6 +165,9 @@ int main(int argc, char** argv) {
          {corvane, "save", "--beginner", "--root", work},
          root,
          work},
+        {"pages: Apply 100k hosts", {pages, "apply", work}, root, work, "", true},
+        {"pages: choose 100k-host zone, Hosts", {pages, "hosts", "100000"}, "", "", "", true},
+        {"pages: host choices of 100k, Defaults", {pages, "choices", "100000"}, "", "", "", true},
         {"nsd-checkzone 1M", {"nsd-checkzone", origin, big}, "", ""},
         {"named-checkzone 1M", {"named-checkzone", "-i", "local", origin, big}, "", ""},
         {"named-compilezone 1M",
@@ -156,6 +178,11 @@ int main(int argc, char** argv) {
         {"kzonecheck 1M", {"kzonecheck", "-o", origin, big}, "", ""},
         {"cat 1M", {"cat", big}, "", ""},
     };
+    if (std::filesystem::is_directory(saved))
+        jobs.push_back({"file-system floor of the save",
+                        {floor, saved + "/dns", floorWork + "/dns"},
+                        root,
+                        floorWork});
     // The Resource Records page on the 1M zone: chosen loaded and chosen
     // unloaded, and the same process with the page shown but no zone chosen.
     const std::string pageBench = argc > 5 ? argv[5] : "";
@@ -213,6 +240,8 @@ int main(int argc, char** argv) {
         {"corvane load+write 1M", "named-compilezone 1M", "<= 0.1"},
         {"corvane save --beginner 100k hosts", "corvane load+write 100k", "<= 2"},
         {"corvane save --beginner 100k in memory", "corvane load+write 100k", ""},
+        {"pages: Apply 100k hosts", "corvane save --beginner 100k hosts", "<= 1.2"},
+        {"corvane save --beginner 100k hosts", "file-system floor of the save", "<= 1.5"},
         {"corvane load 1M", "corvane load 100k", "<= 13"},
         {"corvane load 1M, add 10k hosts", "corvane load 1M", ""},
         {"records page 1M, loaded", "records page 1M, idle", "memory <= 1.2"},
@@ -228,7 +257,15 @@ int main(int argc, char** argv) {
                     a->seconds / b->seconds, static_cast<double>(a->peakKiB) / b->peakKiB,
                     ratio.target);
     }
+    // Steps of the pages with a time of their own to keep.
+    std::printf("\n%-66s %8s  %s\n", "step of the pages", "seconds", "target");
+    for (const char* step :
+         {"pages: choose 100k-host zone, Hosts", "pages: host choices of 100k, Defaults"}) {
+        if (const Figures* figures = find(step))
+            std::printf("%-66s %8.3f  %s\n", step, figures->seconds, "<= 1");
+    }
     std::filesystem::remove_all(work);
+    std::filesystem::remove_all(floorWork);
     std::filesystem::remove_all(memoryWork);
     return 0;
 }

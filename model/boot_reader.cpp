@@ -9,6 +9,7 @@
 #include "platform/machine_root.h"
 
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -88,14 +89,19 @@ bool CBootReader::ReadFile(const std::string& path) {
     // the load stops a file that includes itself.
     std::FILE* file = model_.loadBudget_->Open(*expanded);
     if (file == nullptr) {
+        // The path as it is found on disk, and why it cannot be opened when
+        // that is not its absence.
         const int error = errno;
         if (error == platform::kNotRegularFile)
-            model_.SetError(error, "Error: named.boot file is not a regular file at " + path);
+            model_.SetError(error, "Error: named.boot file is not a regular file at " + *expanded);
         else if (error == platform::kPseudoFile || error == platform::kOverBudget)
-            model_.SetError(error, "Error: named.boot file at " + path +
+            model_.SetError(error, "Error: named.boot file at " + *expanded +
                                        " is refused: " + platform::ReadFailureText(error));
+        else if (error == ENOENT)
+            model_.SetError(error, "Error: named.boot file does not exist at " + *expanded);
         else
-            model_.SetError(error, "Error: named.boot file does not exist at " + path);
+            model_.SetError(error, "Error: named.boot file cannot be read at " + *expanded + ": " +
+                                       std::strerror(error));
         return false;
     }
     path_ = *expanded;

@@ -43,13 +43,13 @@ SaveValues WorkOutValues() {
     return values;
 }
 
-void ShowError(const std::string& text) {
+void ShowError(const std::string& text, int error = 0) {
     platform::ShowMessage({text, platform::g_strProductName, platform::MessageButtons::Ok,
-                           platform::MessageIcon::Warning});
+                           platform::MessageIcon::Warning, error});
 }
 
 void ShowCantCreate(const std::string& file, int error) {
-    ShowError("Can't create file \"" + file + "\", error : " + std::to_string(error) + " !");
+    ShowError("Can't create file \"" + file + "\", error : " + std::to_string(error) + " !", error);
 }
 
 // A word with blanks (or anything else the reader would split or take as
@@ -314,7 +314,8 @@ bool CBootFile::Save(int beginner) {
     const int directoryError = platform::SetCurrentDirectory(directory);
     if (directoryError != 0 && zones.GetCount() > 0) {
         ShowError("Can't enter directory \"" + directory +
-                  "\", error : " + std::to_string(directoryError) + " !");
+                      "\", error : " + std::to_string(directoryError) + " !",
+                  directoryError);
         return false;
     }
 
@@ -354,20 +355,23 @@ bool CBootFile::ReplaceBootFile(const std::string& content, const std::string& e
     const std::string temporary = etcDirectory + "boot.tmp";
     const platform::WriteResult written = platform::WriteFileAtomically(target, temporary, content);
     if (!written.ok) {
+        // The user knows named.boot, not the temporary file beside it.
         if (written.createFailed)
-            ShowCantCreate(temporary, written.error);
+            ShowCantCreate(target, written.error);
         else if (written.notRegular)
             ShowError("\"" + target + "\" is not a regular file: it was not replaced.");
         else
             ShowError("Can't replace file \"" + target +
-                      "\", error : " + std::to_string(written.error) + " !");
+                          "\", error : " + std::to_string(written.error) + " !",
+                      written.error);
         return false;
     }
     // Every file of the save takes its name now, named.boot last.
     const platform::CommitResult committed = save.Commit();
     if (!committed.ok) {
         ShowError("Can't replace file \"" + committed.target +
-                  "\", error : " + std::to_string(committed.error) + " !");
+                      "\", error : " + std::to_string(committed.error) + " !",
+                  committed.error);
         return false;
     }
     if (keepOld) {

@@ -51,6 +51,8 @@ private:
     }
 
     void Include(const std::string& path) {
+        if (path.empty())
+            return;
         if (const auto file = Quote(path, "the control key file"))
             conf_.text += "include " + *file + ";\n\n";
     }
@@ -86,6 +88,20 @@ private:
         std::string text = "{";
         for (int i = 0; i < list.GetCount(); ++i)
             text += " " + DottedForm(ElementAt<Address>(list, i)->addr) + ";";
+        return text + " }";
+    }
+
+    // The boot file knows no ports: a master at the server's own listen
+    // address is the server itself, on the port it listens on.
+    std::string Masters(const TList& list) const {
+        std::string text = "{";
+        for (int i = 0; i < list.GetCount(); ++i) {
+            const std::uint32_t address = ElementAt<Address>(list, i)->addr;
+            text += " " + DottedForm(address);
+            if (address == runtime_.listenAddress)
+                text += " port " + std::to_string(runtime_.listenPort);
+            text += ";";
+        }
         return text + " }";
     }
 
@@ -134,6 +150,8 @@ private:
     }
 
     void Controls() {
+        if (runtime_.keyFile.empty())
+            return;
         const auto key = Quote(runtime_.keyName, "the control key name");
         if (!key)
             return;
@@ -219,7 +237,7 @@ private:
             return;
         conf_.text += std::string("\ttype ") + type->second + ";\n";
         if (fromMasters)
-            conf_.text += "\tprimaries " + Addresses(zone.masters) + ";\n";
+            conf_.text += "\tprimaries " + Masters(zone.masters) + ";\n";
         if (file)
             conf_.text += "\tfile " + *file + ";\n";
         // The panels read the backup files of secondary and stub zones.

@@ -18,7 +18,7 @@ struct NamedRuntime {
     std::uint32_t listenAddress = 0; // network byte order
     int listenPort = 53;
     int controlPort = 953;
-    std::string keyFile; // included; defines the key `keyName`
+    std::string keyFile; // included; defines the key `keyName`; none: no control channel
     std::string keyName;
     std::string eventLogFile;   // named's own messages, at severity info
     std::string debugLogFile;   // everything, down to the running debug level

@@ -74,11 +74,11 @@ public:
         case RecordFormat::None:
             break;
         }
-        return Reject("type without text form");
+        return Reject(ZoneProblem::TypeWithoutTextForm);
     }
 
 private:
-    int Reject(const char* reason) {
+    int Reject(ZoneProblem reason) {
         reader_.reason = reason;
         return 1;
     }
@@ -86,22 +86,22 @@ private:
     bool NextWord() {
         if (reader_.ReadWord())
             return true;
-        Reject("missing data");
+        Reject(ZoneProblem::MissingData);
         return false;
     }
 
     bool Name(std::string& field) {
         if (reader_.tokenHasEscapedDot) {
-            Reject("escaped dot in a name");
+            Reject(ZoneProblem::EscapedDotInName);
             return false;
         }
         field = MakeAbsolute(reader_.token, reader_.origin);
         if (HasEmptyLabel(field)) {
-            Reject("empty label in a name");
+            Reject(ZoneProblem::EmptyLabelInName);
             return false;
         }
         if (LongerThanAWord(field)) {
-            Reject("name longer than a word");
+            Reject(ZoneProblem::NameLongerThanAWord);
             return false;
         }
         return true;
@@ -110,7 +110,7 @@ private:
     bool Preference() {
         std::int64_t value = 0;
         if (!ReadLeadingNumber(reader_.token, 65535, value) || value > 65535) {
-            Reject("bad preference");
+            Reject(ZoneProblem::BadPreference);
             return false;
         }
         record_.preference = static_cast<std::int32_t>(value);
@@ -120,7 +120,7 @@ private:
     int Number() {
         std::int64_t value = 0;
         if (!ReadLeadingNumber(reader_.token, std::numeric_limits<std::int32_t>::max(), value))
-            return Reject("bad number");
+            return Reject(ZoneProblem::BadNumber);
         record_.preference =
             static_cast<std::int32_t>(value > std::numeric_limits<std::int32_t>::max()
                                           ? std::numeric_limits<std::int32_t>::max()
@@ -131,7 +131,7 @@ private:
     bool AddressWord() {
         auto address = std::make_unique<Address>();
         if (!address->SetFromText(reader_.token)) {
-            Reject("bad address");
+            Reject(ZoneProblem::BadAddress);
             return false;
         }
         record_.address = std::move(address);
@@ -144,7 +144,7 @@ private:
     bool NothingFollows() {
         if (!reader_.ReadWord())
             return true;
-        Reject("more words than the record holds");
+        Reject(ZoneProblem::MoreWords);
         return false;
     }
 
@@ -156,7 +156,7 @@ private:
         record_.data1 = CutText(reader_.token);
         if (!reader_.ReadWord()) {
             if (record_.recordType == kTypeHinfo)
-                record_.data2 = "?";
+                record_.data2.assign(1, '?');
             return 0;
         }
         record_.data2 = CutText(reader_.token);
@@ -169,7 +169,7 @@ private:
         if (!NextWord())
             return 1;
         if (!IsBareWord(reader_.token))
-            return Reject("protocol that is written bare would read otherwise");
+            return Reject(ZoneProblem::ProtocolReadOtherwise);
         record_.data1 = reader_.token;
         reader_.token.clear();
         reader_.ReadRestOfLine();
@@ -180,7 +180,7 @@ private:
     int RestOfLine() {
         // Written bare, the first word must read back as itself.
         if (!IsBareWord(reader_.token))
-            return Reject("text that is written bare would read otherwise");
+            return Reject(ZoneProblem::TextReadOtherwise);
         std::string text = reader_.token;
         reader_.token.clear();
         reader_.ReadRestOfLine();
@@ -203,9 +203,9 @@ private:
         record_.expire = SoaField(reader_.ReadNumber(), 600);
         record_.minimum = SoaField(reader_.ReadNumber(), 120);
         if (reader_.numberMisread)
-            return Reject("SOA number not read whole");
+            return Reject(ZoneProblem::SoaNumberNotReadWhole);
         if (!reader_.CloseGroups())
-            return Reject("SOA without closing parenthesis");
+            return Reject(ZoneProblem::SoaWithoutClosingParenthesis);
         reader_.token.clear();
         reader_.ReadRestOfLine();
         return 0;
@@ -225,11 +225,11 @@ private:
 } // namespace
 
 int CRR::Parse(TextReader& reader) {
-    reader.reason.clear();
+    reader.reason = ZoneProblem::None;
     reader.explicitTtl = false;
     reader.typeRead = false;
     if (!reader.ReadWord()) {
-        reader.reason = "missing type";
+        reader.reason = ZoneProblem::MissingType;
         return 1;
     }
     ttl = 0;
@@ -237,7 +237,7 @@ int CRR::Parse(TextReader& reader) {
         ttl = static_cast<std::int32_t>(TtlFromWord(reader.token));
         reader.explicitTtl = true;
         if (!reader.ReadWord()) {
-            reader.reason = "missing type";
+            reader.reason = ZoneProblem::MissingType;
             return 1;
         }
     }
@@ -249,23 +249,23 @@ int CRR::Parse(TextReader& reader) {
     }
     const int typeCode = RecordTypeFromKeyword(reader.token);
     if (typeCode < 0) {
-        reader.reason = "unknown type";
+        reader.reason = ZoneProblem::UnknownType;
         return 1;
     }
     recordType = typeCode;
     reader.typeRead = true;
     if (!reader.ReadWord()) {
-        reader.reason = "missing data";
+        reader.reason = ZoneProblem::MissingData;
         return 1;
     }
     const int result = DataParser(*this, reader).Parse(FindRecordType(typeCode)->format);
     if (result == 0 && (reader.unbalanced || reader.groupDepth != 0)) {
-        reader.reason = "unbalanced parentheses";
+        reader.reason = ZoneProblem::UnbalancedParentheses;
         return 1;
     }
     if (result == 0 && reader.damaged) {
         // Taking the record would silently change what the line says.
-        reader.reason = "word cut short";
+        reader.reason = ZoneProblem::WordCutShort;
         return 1;
     }
     return result;

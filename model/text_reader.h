@@ -4,6 +4,7 @@
 // none of this state.
 #pragma once
 
+#include "model/zone_problem.h"
 #include "platform/file_read.h"
 
 #include <cstdint>
@@ -77,11 +78,11 @@ public:
 
     int lineNumber = 1;
     std::string token;
-    bool tokenHasEscapedDot = false; // an escaped "." that a name cannot hold
-    std::string origin;              // the current origin for relative names
-    bool explicitTtl = false;        // set by CRR::Parse: the record gave a TTL
-    bool typeRead = false;           // set by CRR::Parse: the record's type was read
-    std::string reason;              // why the last record was rejected
+    bool tokenHasEscapedDot = false;        // an escaped "." that a name cannot hold
+    std::string origin;                     // the current origin for relative names
+    bool explicitTtl = false;               // set by CRR::Parse: the record gave a TTL
+    bool typeRead = false;                  // set by CRR::Parse: the record's type was read
+    ZoneProblem reason = ZoneProblem::None; // why the last record was rejected
     // Since StartCapture, characters were lost (a word or line beyond the
     // limit), or a line or the file ended inside quotes.
     bool damaged = false;

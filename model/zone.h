@@ -5,6 +5,7 @@
 #include "model/address.h"
 #include "model/record.h"
 #include "model/tlist.h"
+#include "model/zone_problem.h"
 
 #include <cstdint>
 #include <string>
@@ -13,7 +14,7 @@
 class CBootReader;
 
 // A line of the zone file that the reader did not take (a type it does not
-// know, a $TTL line, a malformed record). The zone keeps it so that writing the
+// know, a malformed record). The zone keeps it so that writing the
 // zone back loses nothing: `text` is written as it stands under an $ORIGIN of
 // `origin`, its owner made absolute and its TTL explicit where the file gave
 // none.
@@ -22,7 +23,8 @@ struct KeptLine {
     std::string text;   // one record (several lines in parentheses) or directive
     std::string fileName;
     int lineNumber = 0;
-    std::string reason; // why the reader rejected it
+    ZoneProblem reason = ZoneProblem::None; // why the reader kept it
+    std::string detail;                     // what the system said of it, when it said more
 };
 
 enum ZoneKind {

@@ -150,9 +150,10 @@ private:
     void ReadOwnerAndRecord(FileState& file);
     void ReadRecordLine(FileState& file, std::size_t ownerEnd);
     void ReadDirective(FileState& file, int depth);
-    void Reject(FileState& file, const std::string& reason);
+    void Reject(FileState& file, ZoneProblem reason);
     void KeepRecord(FileState& file, std::size_t ownerEnd, bool soa, std::int32_t parsedTtl);
-    void Keep(FileState& file, std::string text, const std::string& reason);
+    void Keep(FileState& file, std::string text, ZoneProblem reason,
+              const std::string& detail = std::string());
     void NoteImplicitTtl(int position, std::uint32_t serverTtl);
 
     CZone& zone_;
@@ -216,7 +217,7 @@ int ZoneFileReader::ReadFile(const std::string& path, const std::string& origin,
 void ZoneFileReader::ReadOwnerAndRecord(FileState& file) {
     TextReader& reader = file.reader;
     if (!reader.ReadWord()) {
-        Reject(file, "bad owner");
+        Reject(file, ZoneProblem::BadOwner);
         return;
     }
     // Built apart, so that a rejected owner leaves the current one; the
@@ -230,14 +231,14 @@ void ZoneFileReader::ReadOwnerAndRecord(FileState& file) {
         owner += reader.origin;
     }
     if (LongerThanAWord(owner)) {
-        Reject(file, "owner longer than a word");
+        Reject(file, ZoneProblem::OwnerLongerThanAWord);
         return;
     }
     std::string ownerText;
     if (reader.tokenHasEscapedDot || HasEmptyLabel(owner)) {
         ownerText = WrittenOwner(reader.captured());
         if (!IsPlainWord(ownerText)) {
-            Reject(file, "bad owner");
+            Reject(file, ZoneProblem::BadOwner);
             return;
         }
     }
@@ -255,17 +256,17 @@ void ZoneFileReader::ReadRecordLine(FileState& file, std::size_t ownerEnd) {
     const bool readWhole = result == 0;
     if (result == 0 && (record->ownerName.find('\0') != std::string::npos ||
                         reader.captured().find('\0', ownerEnd) != std::string::npos)) {
-        reader.reason = "NUL byte in the line";
+        reader.reason = ZoneProblem::NulByte;
         result = 1;
     }
     if (result == 0 && !file.ownerText.empty()) {
-        reader.reason = "owner that no name can have";
+        reader.reason = ZoneProblem::OwnerNoNameCanHave;
         result = 1;
     }
     if (result == 0 && reader.explicitTtl && record->ttl == 0) {
         // A TTL of 0 in a record means "the zone's default": kept as read, the
         // line keeps its own.
-        reader.reason = "TTL of 0";
+        reader.reason = ZoneProblem::ZeroTtl;
         result = 1;
     }
     const bool soa = reader.typeRead && record->recordType == kTypeSoa;
@@ -274,8 +275,8 @@ void ZoneFileReader::ReadRecordLine(FileState& file, std::size_t ownerEnd) {
         // take the first.
         if (result != 0)
             reader.SkipRecord(ownerEnd);
-        KeptLine line{reader.origin, WithoutFinalLineEnd(reader.captured()), file.path,
-                      file.startLine, "second SOA at the apex"};
+        KeptLine line{reader.origin,  WithoutFinalLineEnd(reader.captured()), file.path,
+                      file.startLine, ZoneProblem::SecondSoaAtApex,           std::string()};
         zone_.leftOutLines.push_back(std::move(line));
         return;
     }
@@ -284,7 +285,7 @@ void ZoneFileReader::ReadRecordLine(FileState& file, std::size_t ownerEnd) {
         // kept: the next write must not lose the user's line.
         if (result != 0)
             reader.SkipRecord(ownerEnd);
-        reader.reason = "second SOA";
+        reader.reason = ZoneProblem::SecondSoa;
         KeepRecord(file, ownerEnd, soa, record->ttl);
         return;
     }
@@ -321,17 +322,17 @@ void ZoneFileReader::ReadRecordLine(FileState& file, std::size_t ownerEnd) {
 void ZoneFileReader::ReadDirective(FileState& file, int depth) {
     TextReader& reader = file.reader;
     if (!reader.ReadWord()) {
-        Reject(file, "bad directive");
+        Reject(file, ZoneProblem::BadDirective);
         return;
     }
     if (SameWord(reader.token, "origin")) {
         if (!reader.ReadWord()) {
-            Reject(file, "$ORIGIN without name");
+            Reject(file, ZoneProblem::OriginWithoutName);
             return;
         }
         const std::string origin = MakeAbsolute(reader.token, reader.origin);
         if (reader.tokenHasEscapedDot || HasEmptyLabel(origin) || LongerThanAWord(origin)) {
-            Reject(file, "$ORIGIN that no name can have");
+            Reject(file, ZoneProblem::OriginNoNameCanHave);
             return;
         }
         reader.origin = origin;
@@ -343,7 +344,7 @@ void ZoneFileReader::ReadDirective(FileState& file, int depth) {
         const std::optional<std::uint32_t> value =
             reader.ReadWord() ? StrictTtl(reader.token) : std::nullopt;
         if (!value) {
-            Reject(file, "$TTL line");
+            Reject(file, ZoneProblem::BadTtlDirective);
             return;
         }
         serverTtls_.Default(*value);
@@ -351,11 +352,11 @@ void ZoneFileReader::ReadDirective(FileState& file, int depth) {
         return;
     }
     if (!SameWord(reader.token, "include")) {
-        Reject(file, "unknown directive");
+        Reject(file, ZoneProblem::UnknownDirective);
         return;
     }
     if (!reader.ReadWord()) {
-        Reject(file, "$INCLUDE without file");
+        Reject(file, ZoneProblem::IncludeWithoutFile);
         return;
     }
     const std::string includePath = reader.token;
@@ -372,18 +373,19 @@ void ZoneFileReader::ReadDirective(FileState& file, int depth) {
         tooDeep || badOrigin ? -1 : ReadFile(includePath, includeOrigin, includeOrigin, depth + 1);
     if (count < 0) {
         const bool refused = !tooDeep && !badOrigin && openError_ != ENOENT && openError_ != EACCES;
-        const std::string reason = tooDeep     ? "includes nested too deep"
-                                   : badOrigin ? "$INCLUDE origin that no name can have"
-                                   : refused   ? platform::ReadFailureText(openError_)
-                                               : "cannot open";
+        const ZoneProblem reason = tooDeep     ? ZoneProblem::IncludesTooDeep
+                                   : badOrigin ? ZoneProblem::IncludeOriginNoNameCanHave
+                                   : refused   ? ZoneProblem::IncludeRefused
+                                               : ZoneProblem::CannotOpenInclude;
+        const std::string detail = refused ? platform::ReadFailureText(openError_) : "";
         // An include beyond the budget fails the whole load: the zone is not
         // all there, and its file must not be replaced by what was read.
         if (refused && openError_ == platform::kOverBudget && !readFailed_) {
             zone_.lastErrorText = file.path + ":" + std::to_string(file.startLine) + ": $INCLUDE " +
-                                  includePath + ": " + reason;
+                                  includePath + ": " + detail;
             readFailed_ = true;
         }
-        Keep(file, reader.captured(), reason);
+        Keep(file, reader.captured(), reason, detail);
         ++file.rejected;
     } else {
         file.rejected += count;
@@ -392,7 +394,7 @@ void ZoneFileReader::ReadDirective(FileState& file, int depth) {
     file.ownerText.clear();
 }
 
-void ZoneFileReader::Reject(FileState& file, const std::string& reason) {
+void ZoneFileReader::Reject(FileState& file, ZoneProblem reason) {
     file.reader.SkipRecord();
     Keep(file, file.reader.captured(), reason);
     ++file.rejected;
@@ -432,13 +434,15 @@ void ZoneFileReader::KeepRecord(FileState& file, std::size_t ownerEnd, bool soa,
     Keep(file, std::move(text), file.reader.reason);
 }
 
-void ZoneFileReader::Keep(FileState& file, std::string text, const std::string& reason) {
+void ZoneFileReader::Keep(FileState& file, std::string text, ZoneProblem reason,
+                          const std::string& detail) {
     KeptLine line;
     line.origin = file.reader.origin;
     line.text = WithoutFinalLineEnd(std::move(text));
     line.fileName = file.path;
     line.lineNumber = file.startLine;
     line.reason = reason;
+    line.detail = detail;
     zone_.keptLines.push_back(std::move(line));
 }
 

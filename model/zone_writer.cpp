@@ -167,7 +167,8 @@ void ShowFileLeft(const CZone& zone) {
 void ShowCreateError(const std::string& fileName, int error) {
     platform::ShowMessage(
         {"Can't create file \"" + fileName + "\", error : " + std::to_string(error) + " !",
-         platform::g_strProductName, platform::MessageButtons::Ok, platform::MessageIcon::Warning});
+         platform::g_strProductName, platform::MessageButtons::Ok, platform::MessageIcon::Warning,
+         error});
 }
 
 void ShowWarning(const std::string& text) {

@@ -12,13 +12,20 @@ enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 enum class MessageIcon { None, Error, Warning, Information, Question };
 
 // The answers, numbered as the system's callers expect them.
-enum MessageAnswer { kAnswerOk = 1, kAnswerCancel = 2, kAnswerYes = 6, kAnswerNo = 7, kAnswerRetry = 4 };
+enum MessageAnswer {
+    kAnswerOk = 1,
+    kAnswerCancel = 2,
+    kAnswerYes = 6,
+    kAnswerNo = 7,
+    kAnswerRetry = 4
+};
 
 struct Message {
     std::string text;
     std::string caption;
     MessageButtons buttons = MessageButtons::Ok;
     MessageIcon icon = MessageIcon::None;
+    int error = 0; // the system error the text gives as a number, if any
 };
 
 using MessageHandler = std::function<int(const Message&)>;

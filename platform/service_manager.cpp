@@ -32,6 +32,7 @@ struct ServiceState {
 ServiceTiming g_timing;
 std::map<std::string, ServiceState> g_states;
 thread_local std::uint32_t g_lastError = ERROR_SUCCESS;
+thread_local std::string g_lastCommandErrors;
 
 bool Fail(std::uint32_t error) {
     g_lastError = error;
@@ -90,7 +91,13 @@ std::uint32_t RunOperation(const SettingsKey& commands, const Operation& operati
     if (!words)
         return ERROR_INVALID_COMMAND_LINE;
     words->insert(words->end(), operation.extraWords.begin(), operation.extraWords.end());
-    const CommandResult result = ExecuteCommand(*words, limit);
+    // "Status" runs every second and has nothing to tell but its status.
+    CommandOptions options;
+    if (operation.value != "Status")
+        options.errors = Stream::Captured;
+    const CommandResult result = ExecuteCommand(*words, limit, options);
+    if (operation.value != "Status")
+        g_lastCommandErrors = result.output;
     switch (result.outcome) {
     case CommandOutcome::NotStarted:
         return ERROR_INVALID_COMMAND_LINE;
@@ -174,11 +181,12 @@ bool StartService(const ServiceHandle* service) {
         return Fail(ERROR_SERVICE_ALREADY_RUNNING);
     const std::uint32_t error = RunOperation(*commands, {"Start", {}}, g_timing.commandLimit,
                                              ERROR_SERVICE_DISABLED, ERROR_PROCESS_ABORTED);
+    // A failed start may still have left the service running.
+    state.statusResult.reset();
     if (error != ERROR_SUCCESS)
         return Fail(error);
     state.pending = Pending::Start;
     state.startDeadline = Clock::now() + g_timing.startAllowance;
-    state.statusResult.reset();
     return Succeed();
 }
 
@@ -216,6 +224,10 @@ bool ControlService(const ServiceHandle* service, std::uint32_t control, SERVICE
 
 std::uint32_t GetLastError() {
     return g_lastError;
+}
+
+const std::string& LastCommandErrors() {
+    return g_lastCommandErrors;
 }
 
 std::string ServiceErrorText(std::uint32_t error) {

@@ -126,6 +126,11 @@ bool ControlService(const ServiceHandle* service, std::uint32_t control, SERVICE
 // Why the last call of this thread failed (ERROR_SUCCESS after a success).
 std::uint32_t GetLastError();
 
+// What the last command of this thread other than "Status" wrote to its
+// standard error (its standard output goes to the null device): the cause a
+// failed start or reload gives, for the command-line tool.
+const std::string& LastCommandErrors();
+
 // A short English text for an error code of this manager, for the
 // command-line tool ("the service is already running").
 std::string ServiceErrorText(std::uint32_t error);

@@ -4,18 +4,23 @@
 // root's own.
 #include "arguments.h"
 #include "bind9_files.h"
+#include "bind9_stats.h"
+#include "bind9_zone_loads.h"
 #include "commands.h"
 #include "model/address.h"
 #include "model/boot_file.h"
 #include "model/named_conf.h"
 #include "platform/atomic_file.h"
+#include "platform/command_line.h"
 #include "platform/environment.h"
 #include "platform/event_log.h"
 #include "platform/file_read.h"
 #include "platform/machine_root.h"
 #include "platform/save_lock.h"
 #include "platform/settings_store.h"
+#include "ports.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -30,13 +35,10 @@
 #include <map>
 #include <optional>
 #include <pwd.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -48,13 +50,17 @@ const char* const kUsage =
     "usage: corvane bind9 COMMAND [--root DIR]\n"
     "\n"
     "Runs BIND 9's named for the machine root, on the service key's \"Listen Address\",\n"
-    "\"Listen Port\" and \"Control Port\" (defaults 127.0.0.1, 10053 and 10953).\n"
+    "\"Listen Port\" and \"Control Port\" (defaults 127.0.0.1, 10053 and 10953). With\n"
+    "\"Stats Enabled\" (the default), the statistics are dumped every \"Stats Interval\"\n"
+    "seconds (default 900) while named runs.\n"
     "\n"
     "commands:\n"
-    "  start       translate named.boot into named.conf and start named\n"
+    "  start       translate named.boot into named.conf and start named; exit\n"
+    "              status 2 when named runs but refused a zone\n"
     "  stop        stop named and wait until it has ended\n"
     "  status      exit 0 when named answers on its control channel\n"
-    "  reload      translate named.boot again and reload the configuration and zones\n"
+    "  reload      translate named.boot again and reload the configuration and zones;\n"
+    "              exit status 2 when named refused a zone\n"
     "  dump        dump the server's database\n"
     "  checkpoint  write the zones' changes to their files\n"
     "  trace N     set the running debug level to N\n"
@@ -75,6 +81,9 @@ constexpr milliseconds kToolLimit{20000};
 constexpr milliseconds kStopAllowance{10000};
 constexpr milliseconds kStartAllowance{10000};
 constexpr milliseconds kPace{50};
+constexpr milliseconds kLoadAllowance{10000};
+// named runs, but a zone of the configuration was refused.
+constexpr int kExitRefusedZone = 2;
 
 // Where the service of one root keeps named's files.
 struct Server {
@@ -84,76 +93,32 @@ struct Server {
     std::string keyFile;
     std::string rndcConf;
     std::string pidFile;
-    std::string output; // what named says before its logging is set up
+    std::string statsPidFile; // the companion that dumps the statistics
+    std::string output;       // what named says before its logging is set up
     std::string eventLog;
     std::uint32_t address = 0; // network byte order
     std::uint32_t listenPort = kDefaultListenPort;
     std::uint32_t controlPort = kDefaultControlPort;
     std::uint32_t debugLevel = 0;
+    // The statistics page's settings, as it shows them when they are absent.
+    bool statsEnabled = true;
+    std::uint32_t statsInterval = 900; // seconds
 };
 
 void Say(const std::string& line) {
     std::cerr << "corvane: " << line << '\n';
 }
 
-// The program in PATH, else in the system directories that a user's PATH
-// often lacks.
-std::string FindProgram(const std::string& name) {
-    std::string path = platform::GetEnvironment("PATH").value_or("");
-    path += ":/usr/sbin:/usr/bin:/sbin:/bin:/usr/local/sbin:/usr/local/bin";
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const std::size_t end = std::min(path.find(':', start), path.size());
-        const std::string candidate = path.substr(start, end - start) + "/" + name;
-        if (end > start && ::access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-        start = end + 1;
-    }
-    return name;
-}
-
-// Waits for a child at most `limit`; a child still running then is killed.
-// Answers its exit status, or -1.
-int WaitFor(pid_t pid, milliseconds limit) {
-    const auto deadline = Clock::now() + limit;
-    int status = 0;
-    while (true) {
-        const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (done < 0 && errno != EINTR)
-            return -1;
-        if (Clock::now() >= deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(milliseconds(10));
-    }
-}
-
-// Runs a program with no standard input. Its output goes to `out` and its
-// errors to `err` (descriptors; -1 keeps ours).
-int Run(const std::vector<std::string>& words, int out, int err, milliseconds limit) {
-    std::vector<char*> argv;
-    for (const std::string& word : words)
-        argv.push_back(const_cast<char*>(word.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    if (out >= 0)
-        posix_spawn_file_actions_adddup2(&actions, out, 1);
-    if (err >= 0)
-        posix_spawn_file_actions_adddup2(&actions, err, 2);
-    pid_t pid = 0;
-    const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) {
-        Say("cannot run " + words[0] + ": " + std::strerror(failed));
-        return -1;
-    }
-    return WaitFor(pid, limit);
+// Runs a program with no standard input; answers its exit status, or -1
+// when it did not run to its end.
+int Run(const std::vector<std::string>& words, milliseconds limit,
+        platform::CommandOptions options = {}) {
+    const platform::CommandResult result = platform::ExecuteCommand(words, limit, options);
+    if (result.outcome == platform::CommandOutcome::NotStarted)
+        Say("cannot run " + words[0] + ": " + std::strerror(result.error));
+    else if (result.outcome == platform::CommandOutcome::TimedOut)
+        Say(words[0] + " did not end within " + std::to_string(limit.count() / 1000) + " seconds");
+    return result.outcome == platform::CommandOutcome::Exited ? result.exitStatus : -1;
 }
 
 struct Captured {
@@ -163,21 +128,13 @@ struct Captured {
 
 // Runs a program and collects its output (and its errors, with `withErrors`).
 Captured Capture(const std::vector<std::string>& words, bool withErrors) {
-    int pipeEnds[2];
-    if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
-        return {};
-    Captured result;
-    std::thread reader([&] {
-        char buffer[4096];
-        ssize_t n = 0;
-        while ((n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0)
-            result.text.append(buffer, static_cast<std::size_t>(n));
-    });
-    result.status = Run(words, pipeEnds[1], withErrors ? pipeEnds[1] : -1, kToolLimit);
-    ::close(pipeEnds[1]);
-    reader.join();
-    ::close(pipeEnds[0]);
-    return result;
+    using platform::Stream;
+    const platform::CommandResult result = platform::ExecuteCommand(
+        words, kToolLimit, {Stream::Captured, withErrors ? Stream::Captured : Stream::Inherited});
+    if (result.outcome == platform::CommandOutcome::NotStarted)
+        Say("cannot run " + words[0] + ": " + std::strerror(result.error));
+    return {result.outcome == platform::CommandOutcome::Exited ? result.exitStatus : -1,
+            result.output};
 }
 
 std::uint32_t Setting(const platform::SettingsKey* key, const char* name, std::uint32_t fallback) {
@@ -197,6 +154,8 @@ bool ReadSettings(Server& server) {
     server.listenPort = Setting(key.get(), "Listen Port", kDefaultListenPort);
     server.controlPort = Setting(key.get(), "Control Port", kDefaultControlPort);
     server.debugLevel = Setting(key.get(), "Debug Level", 0);
+    server.statsEnabled = Setting(key.get(), "Stats Enabled", 1) != 0;
+    server.statsInterval = Setting(key.get(), "Stats Interval", 900);
     for (const std::uint32_t port : {server.listenPort, server.controlPort}) {
         if (port == 0 || port > 65535) {
             Say("the port " + std::to_string(port) + " of the service key is not a port");
@@ -220,6 +179,7 @@ std::optional<Server> SelectServer(const Arguments& arguments) {
     server.keyFile = server.state + "/rndc.key";
     server.rndcConf = server.state + "/rndc.conf";
     server.pidFile = server.state + "/named.pid";
+    server.statsPidFile = server.state + "/statistics.pid";
     server.output = server.state + "/named.out";
     server.eventLog = platform::EventLog::Open(platform::kCorvaneEventLogName)->path();
     if (!ReadSettings(server))
@@ -245,7 +205,7 @@ bool PrepareControlChannel(const Server& server) {
     }
     if (!fs::exists(server.keyFile, failure)) {
         const Captured key =
-            Capture({FindProgram("tsig-keygen"), "-a", "hmac-sha256", kKeyName}, false);
+            Capture({platform::FindProgram("tsig-keygen"), "-a", "hmac-sha256", kKeyName}, false);
         if (key.status != 0 || key.text.empty()) {
             Say("tsig-keygen could not make the control key");
             return false;
@@ -333,7 +293,7 @@ std::optional<std::string> Translate(const Server& server) {
         Tell(server, "named.conf: " + problem);
     if (!Write(server.conf, conf.text, platform::FileMode::Public))
         return std::nullopt;
-    const Captured check = Capture({FindProgram("named-checkconf"), server.conf}, true);
+    const Captured check = Capture({platform::FindProgram("named-checkconf"), server.conf}, true);
     if (check.status != 0) {
         TellLines(server, check.text);
         Tell(server, "named-checkconf refused " + server.conf);
@@ -343,15 +303,11 @@ std::optional<std::string> Translate(const Server& server) {
 }
 
 int Rndc(const Server& server, std::vector<std::string> request, bool quiet = false) {
-    std::vector<std::string> words = {FindProgram("rndc"), "-c", server.rndcConf};
+    using platform::Stream;
+    std::vector<std::string> words = {platform::FindProgram("rndc"), "-c", server.rndcConf};
     words.insert(words.end(), request.begin(), request.end());
-    int null = -1;
-    if (quiet)
-        null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    const int status = Run(words, null, null, kRndcLimit);
-    if (null >= 0)
-        ::close(null);
-    return status;
+    const Stream stream = quiet ? Stream::Null : Stream::Inherited;
+    return Run(words, kRndcLimit, {stream, stream});
 }
 
 bool Running(const Server& server) {
@@ -400,7 +356,10 @@ bool AccountCanServe(const passwd& account, const std::vector<std::string>& read
         }
         ::_exit(0);
     }
-    return WaitFor(pid, kToolLimit) == 0;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // named's own files, the event log among them, belong to the user it runs
@@ -453,6 +412,75 @@ std::optional<pid_t> PidOfServer(const Server& server) {
     return static_cast<pid_t>(pid);
 }
 
+// The line of named's output that says why it stopped: the first that
+// tells of a failure, else its last words before it ended.
+std::string FirstCause(const std::string& output) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < output.size()) {
+        const std::size_t end = std::min(output.find('\n', start), output.size());
+        if (end > start)
+            lines.push_back(output.substr(start, end - start));
+        start = end + 1;
+    }
+    for (const std::string& line : lines) {
+        for (const char* mark : {"unable", "failed", "denied", "error", "not found", "cannot"}) {
+            if (line.find(mark) != std::string::npos && line.find("exiting") == std::string::npos)
+                return line;
+        }
+    }
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+        if (line->find("exiting") == std::string::npos)
+            return *line;
+    }
+    return std::string();
+}
+
+// named would share a port another server holds, and both would answer it.
+bool PortsFree(const Server& server) {
+    const std::pair<std::uint32_t, const char*> ports[] = {
+        {server.listenPort, "\"Listen Port\""}, {server.controlPort, "\"Control Port\""}};
+    for (const auto& [port, setting] : ports) {
+        const auto holder = PortHolder(server.address, port, port == server.listenPort);
+        if (!holder)
+            continue;
+        Tell(server, "the port " + std::to_string(port) + " on " + DottedForm(server.address) +
+                         " is taken by " + *holder + "; give this root another " + setting);
+        return false;
+    }
+    return true;
+}
+
+// Tells each zone that named refused since `from`; answers whether it
+// refused none.
+bool ZonesLoaded(const Server& server, std::uintmax_t from) {
+    const std::vector<RefusedZone> refused = RefusedZones(server.eventLog, from, kLoadAllowance);
+    for (const RefusedZone& zone : refused) {
+        std::string line = "the server refused the zone " + zone.name;
+        for (const std::string& reason : zone.reasons)
+            line += (&reason == &zone.reasons.front() ? ": " : "; ") + reason;
+        Tell(server, line);
+    }
+    return refused.empty();
+}
+
+// "Stats Interval" is taken as it is stored; the page keeps it at 900 or
+// more, and anything shorter than a second is a second.
+void StartStatistics(const Server& server) {
+    const std::optional<pid_t> named = PidOfServer(server);
+    if (!server.statsEnabled || !named)
+        return;
+    const auto interval = std::chrono::seconds(std::max<std::uint32_t>(server.statsInterval, 1));
+    const std::vector<std::string> request = {platform::FindProgram("rndc"), "-c", server.rndcConf,
+                                              "stats"};
+    const pid_t companion = StartStatisticsCompanion(*named, interval, request);
+    if (companion < 0)
+        Tell(server, "the statistics on an interval cannot be started: " +
+                         std::string(std::strerror(errno)));
+    else
+        Write(server.statsPidFile, std::to_string(companion) + "\n", platform::FileMode::Public);
+}
+
 int Start(const Server& server) {
     if (!PrepareControlChannel(server))
         return 1;
@@ -468,8 +496,11 @@ int Start(const Server& server) {
             return 1;
         }
     }
+    if (!PortsFree(server))
+        return 1;
     AppendToEventLog(server, "starting Corvane: BIND 9 named on " + DottedForm(server.address) +
                                  " port " + std::to_string(server.listenPort));
+    const std::uintmax_t logStart = EventLogEnd(server.eventLog);
     const std::optional<std::string> zones = Translate(server);
     if (!zones)
         return 1;
@@ -477,21 +508,21 @@ int Start(const Server& server) {
     // named's messages before its logging is set up, and its complaints.
     if (!Write(server.output, "", platform::FileMode::Public))
         return 1;
-    std::vector<std::string> words = {FindProgram("named"), "-4", "-c",
-                                      server.conf,          "-L", server.output};
+    std::vector<std::string> words = {
+        platform::FindProgram("named"), "-4", "-c", server.conf, "-L", server.output};
     const std::vector<std::string> user = UserWords(server, *zones);
     words.insert(words.end(), user.begin(), user.end());
     if (server.debugLevel > 0)
         words.insert(words.end(), {"-d", std::to_string(server.debugLevel)});
     // named answers once it has loaded its configuration and gone to the
     // background; the background process must hold none of our descriptors.
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    const int status = Run(words, null, null, kStartAllowance);
-    if (null >= 0)
-        ::close(null);
+    const int status = Run(words, kStartAllowance);
     if (status != 0) {
-        TellLines(server, platform::ReadWholeFile(server.output).value_or(""));
-        Tell(server, "named did not start (exit status " + std::to_string(status) + ")");
+        const std::string text = platform::ReadWholeFile(server.output).value_or("");
+        TellLines(server, text);
+        const std::string cause = FirstCause(text);
+        Tell(server, "named did not start (exit status " + std::to_string(status) + ")" +
+                         (cause.empty() ? "" : ": " + cause));
         return 1;
     }
     if (!WaitUntil([&] { return Running(server); }, kStartAllowance)) {
@@ -501,18 +532,9 @@ int Start(const Server& server) {
             ::kill(*pid, SIGTERM);
         return 1;
     }
-    return 0;
-}
-
-// A process that has ended but was not yet reaped (named's parent is
-// whatever adopted it) counts as ended.
-bool Alive(pid_t pid) {
-    if (::kill(pid, 0) != 0)
-        return false;
-    const std::string text =
-        platform::ReadPseudoFile("/proc/" + std::to_string(pid) + "/stat").value_or("");
-    const std::size_t name = text.rfind(')');
-    return name == std::string::npos || text.size() < name + 3 || text[name + 2] != 'Z';
+    StartStatistics(server);
+    // The zones that loaded serve; a refused one is told and fails the start.
+    return ZonesLoaded(server, logStart) ? 0 : kExitRefusedZone;
 }
 
 // rndc asks named to stop; a server whose control channel does not answer is
@@ -528,17 +550,22 @@ int Stop(const Server& server) {
     }
     if (!pid)
         return 0;
-    if (!WaitUntil([&] { return !Alive(*pid); }, kStopAllowance)) {
+    if (!WaitUntil([&] { return !ProcessAlive(*pid); }, kStopAllowance)) {
         Say("named (pid " + std::to_string(*pid) + ") has not ended yet");
         return 1;
     }
     return 0;
 }
 
+// A zone that fails to load again keeps serving its old data, so only the
+// log tells that the reload did not take.
 int Reload(const Server& server) {
     if (!PrepareControlChannel(server) || !Translate(server))
         return 1;
-    return Rndc(server, {"reload"}) == 0 ? 0 : 1;
+    const std::uintmax_t logStart = EventLogEnd(server.eventLog);
+    if (Rndc(server, {"reload"}) != 0)
+        return 1;
+    return ZonesLoaded(server, logStart) ? 0 : kExitRefusedZone;
 }
 
 bool IsNumber(const std::string& word) {

@@ -6,12 +6,16 @@
 #include "model/named_conf.h"
 #include "model/record.h"
 #include "model/zone.h"
-#include "platform/ascii.h"
+#include "model/zone_check.h"
 #include "platform/environment.h"
 #include "platform/machine_root.h"
 #include "platform/settings_store.h"
+#include "ports.h"
+#include "server_check.h"
+#include "zone_report.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <iostream>
 #include <optional>
 
@@ -27,25 +31,32 @@ constexpr std::uint32_t kNoPanel = 255;
     "              ~/.local/share/corvane (made from the demo root on first use)\n"
 
 const char* const kCheckUsage =
-    "usage: corvane check [--root DIR]\n"
+    "usage: corvane check [--server] [--root DIR]\n"
     "\n"
     "Loads the boot file named.boot of the machine root and every zone it names, as a\n"
-    "database panel does. Prints the reader's message about the boot file, if any,\n"
-    "one line for each primary zone, and a warning for each record that BIND 9\n"
-    "refuses to load; a zone file that cannot be read is named on standard error.\n"
-    "\n" ROOT_OPTION_HELP "  -h, --help  show this text\n"
+    "database panel does. Prints one line for each primary zone, and names on\n"
+    "standard error, zone by zone, what the server would refuse (no SOA or NS at the\n"
+    "top, CNAME beside other data, types it refuses, a file that cannot be read) or\n"
+    "warn about, the lines kept as read or left out, and the reader's messages.\n"
+    "\n" ROOT_OPTION_HELP
+    "  --server    also run named-checkzone -i local on each primary zone and\n"
+    "              named-checkconf on the boot file's translation\n"
+    "  -h, --help  show this text\n"
     "\n"
-    "exit status: 0 no problem, 1 problems found or the root cannot be used,\n"
-    "2 usage error\n";
+    "exit status: 0 clean, 1 warnings only, 2 errors (the server would refuse a zone,\n"
+    "a file cannot be read) or a usage error\n";
 
 const char* const kInitUsage =
-    "usage: corvane init [--root DIR]\n"
+    "usage: corvane init [--port N] [--root DIR]\n"
     "\n"
     "Creates a machine root from the demo root: a small named.boot, a few zone files,\n"
     "the root hints and the settings, with this machine's host name and domain, and\n"
     "the service's commands set to run BIND 9 through this tool. The directory must\n"
-    "be missing or empty.\n"
-    "\n" ROOT_OPTION_HELP "  -h, --help  show this text\n"
+    "be missing or empty. Its service listens on 127.0.0.1, on two ports free at\n"
+    "this moment (\"Listen Port\" and \"Control Port\" of the service key).\n"
+    "\n" ROOT_OPTION_HELP "  --port N    the listen port N and the control port N + 900 (N - 900\n"
+    "              when that is no port)\n"
+    "  -h, --help  show this text\n"
     "\n"
     "exit status: 0 created, 1 the root cannot be created, 2 usage error\n";
 
@@ -64,8 +75,9 @@ const char* const kSaveUsage =
 
 // Parses the options; answers the exit status when the command cannot go on.
 std::optional<int> ParseOptions(const Words& words, const std::set<std::string>& flags,
-                                const char* usage, Arguments& arguments) {
-    arguments = ParseArguments(words, {"--root"}, flags);
+                                const char* usage, Arguments& arguments,
+                                const std::set<std::string>& withValue = {"--root"}) {
+    arguments = ParseArguments(words, withValue, flags);
     if (!arguments.error.empty())
         return UsageError(arguments.error);
     if (arguments.help) {
@@ -103,25 +115,6 @@ void PrintZoneLine(const CZone& zone, int rejected) {
               << '\n';
 }
 
-// Types the system keeps but BIND 9 refuses to load: a zone holding one does
-// not load in named at all.
-bool RefusedByBind9(int type) {
-    constexpr int kRefused[] = {kTypeMd,  kTypeMf,  kTypeNull,  kTypeUinfo,
-                                kTypeUid, kTypeGid, kTypeUnspec};
-    return std::find(std::begin(kRefused), std::end(kRefused), type) != std::end(kRefused);
-}
-
-void WarnAboutRefusedRecords(const CZone& zone) {
-    for (int i = 0; i < zone.records.GetCount(); ++i) {
-        const CRR& record = *ElementAt<CRR>(zone.records, i);
-        if (!RefusedByBind9(record.recordType))
-            continue;
-        std::cout << zone.fileName << ": warning: " << record.ownerName << " "
-                  << platform::UpperAsciiText(record.GetTypeName())
-                  << ": BIND 9 refuses to load this type\n";
-    }
-}
-
 // The model of a save lives until the process ends, which takes back its
 // memory at once: destroying a hundred thousand records one by one takes a
 // while. A process runs one command.
@@ -132,47 +125,61 @@ CBootFile& ModelKeptToTheEnd() {
 
 } // namespace
 
+// What the boot file gives a zone that a save leaves alone: another class,
+// or a file the save does not write.
+int CheckZoneLine(const CZone& zone) {
+    int status = kExitClean;
+    if (!zone.InternetClass()) {
+        std::cerr << "corvane: named.boot: warning: " << OtherClassProblem(zone) << '\n';
+        status = kExitWarnings;
+    }
+    if (!zone.WhyFileIsLeft().empty()) {
+        std::cerr << "corvane: " << zone.fileName << ": warning: the zone " << zone.domain
+                  << " is not written by a save: " << zone.WhyFileIsLeft() << '\n';
+        status = kExitWarnings;
+    }
+    return status;
+}
+
+// Only primary zones are this server's own data: root hints carry record
+// types the system does not know, and a secondary's backup file is not there
+// before its first transfer.
+int CheckBootZone(CZone& zone, bool server) {
+    const int rejected = zone.Load();
+    const int status = CheckZoneLine(zone);
+    if (zone.kind != kZonePrimary)
+        return status;
+    const std::string name = zone.domain == "." ? "." : zone.domain;
+    if (rejected < 0) {
+        std::cerr << "corvane: " << name << ": " << zone.fileName << ": "
+                  << ProblemText(ZoneProblem::FileUnreadable)
+                  << (zone.lastErrorText.empty() ? "" : " (" + zone.lastErrorText + ")") << '\n';
+        return kExitErrors;
+    }
+    PrintZoneLine(zone, rejected);
+    const int found = Worse(status, ReportFindings(name, CheckZone(zone)));
+    return server ? Worse(found, ServerCheckZone(zone)) : found;
+}
+
 int RunCheckCommand(const Words& words) {
     Arguments arguments;
-    if (auto status = Prepare(words, {}, kCheckUsage, arguments))
+    if (auto status = Prepare(words, {"--server"}, kCheckUsage, arguments))
         return *status;
     CBootFile model;
-    model.LoadDefault();
-    bool problems = !model.problems.empty();
-    for (const std::string& problem : model.problems)
-        PrintLine(std::cout, problem);
-    for (int i = 0; i < model.zones.GetCount(); ++i) {
-        CZone* zone = ElementAt<CZone>(model.zones, i);
-        const int rejected = zone->Load();
-        if (!zone->InternetClass()) {
-            std::cout << "named.boot: warning: " << OtherClassProblem(*zone) << '\n';
-            problems = true;
-        }
-        if (!zone->WhyFileIsLeft().empty()) {
-            std::cout << zone->fileName << ": warning: the zone " << zone->domain
-                      << " is not written by a save: " << zone->WhyFileIsLeft() << '\n';
-            problems = true;
-        }
-        // Only primary zones are this server's own data: root hints carry
-        // record types the system does not know, and a backup file may
-        // not be there yet.
-        if (zone->kind != kZonePrimary)
-            continue;
-        if (rejected < 0) {
-            std::cerr << "corvane: cannot read " << zone->fileName
-                      << (zone->lastErrorText.empty() ? "" : " (" + zone->lastErrorText + ")")
-                      << '\n';
-            problems = true;
-            continue;
-        }
-        PrintZoneLine(*zone, rejected);
-        for (const KeptLine& line : zone->leftOutLines)
-            std::cout << line.fileName << ":" << line.lineNumber << ": warning: " << line.reason
-                      << " left out\n";
-        WarnAboutRefusedRecords(*zone);
-        problems = problems || rejected > 0;
+    const bool read = model.LoadDefault();
+    int status = kExitClean;
+    for (const std::string& problem : model.problems) {
+        PrintLine(std::cerr, "corvane: " + problem);
+        status = kExitWarnings;
     }
-    return problems ? 1 : 0;
+    if (!read)
+        status = kExitErrors;
+    for (int i = 0; i < model.zones.GetCount(); ++i)
+        status = Worse(status,
+                       CheckBootZone(*ElementAt<CZone>(model.zones, i), arguments.has("--server")));
+    if (read && arguments.has("--server"))
+        status = Worse(status, ServerCheckConf(model));
+    return status;
 }
 
 // Selecting the per-user root would create it from the demo root already, so
@@ -201,17 +208,48 @@ std::optional<std::string> RootToCreate(const Arguments& arguments, std::string&
     return platform::SelectMachineRoot(root, error);
 }
 
+constexpr std::uint32_t kControlPortDistance = 900;
+
+// The ports of a new root: the ones asked for, or two free ones.
+std::optional<PortPair> PortsOfNewRoot(const Arguments& arguments, std::string& error) {
+    const auto asked = arguments.value("--port");
+    if (!asked)
+        return FreePorts(htonl(INADDR_LOOPBACK));
+    const bool digits = !asked->empty() && asked->size() <= 5 &&
+                        asked->find_first_not_of("0123456789") == std::string::npos;
+    const std::uint32_t port = digits ? static_cast<std::uint32_t>(std::stoul(*asked)) : 0;
+    if (port == 0 || port > 65535) {
+        error = "--port " + *asked + " is not a port";
+        return std::nullopt;
+    }
+    const std::uint32_t control = port + kControlPortDistance <= 65535
+                                      ? port + kControlPortDistance
+                                      : port - kControlPortDistance;
+    return PortPair{port, control};
+}
+
 int RunInitCommand(const Words& words) {
     Arguments arguments;
-    if (auto status = ParseOptions(words, {}, kInitUsage, arguments))
+    if (auto status = ParseOptions(words, {}, kInitUsage, arguments, {"--root", "--port"}))
         return *status;
     std::string error;
+    const auto ports = PortsOfNewRoot(arguments, error);
+    if (!ports)
+        return UsageError(error.empty() ? "no two free ports found on 127.0.0.1" : error);
     const auto root = RootToCreate(arguments, error);
     if (!root || !platform::CreateMachineRoot(*root, error)) {
         std::cerr << "corvane: " << error << '\n';
         return 1;
     }
-    std::cout << "created " << *root << '\n';
+    const auto key = platform::SettingsKey::Open(platform::kServiceKeyPath);
+    if (!key || !key->WriteDword("Listen Port", ports->listen) ||
+        !key->WriteDword("Control Port", ports->control)) {
+        std::cerr << "corvane: cannot write the ports into " << platform::SettingsFilePath()
+                  << '\n';
+        return 1;
+    }
+    std::cout << "created " << *root << " (listen port " << ports->listen << ", control port "
+              << ports->control << ")\n";
     return 0;
 }
 
@@ -232,7 +270,7 @@ int RunSaveCommand(const Words& words) {
     }
     CBootFile& model = ModelKeptToTheEnd();
     if (!model.LoadDefault()) {
-        PrintLine(std::cerr, model.lastErrorText);
+        PrintLine(std::cerr, "corvane: " + model.lastErrorText);
         return 1;
     }
     model.title = kPanelTitle;

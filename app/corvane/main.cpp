@@ -2,9 +2,11 @@
 // and the service, for scripts and for servers without a display.
 #include "arguments.h"
 #include "commands.h"
+#include "platform/messages.h"
 #include "platform/product.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iostream>
 #include <map>
 
@@ -21,8 +23,8 @@ const char* const kUsage =
     "commands:\n"
     "  zone check FILE --origin NAME              load a zone file and report\n"
     "  zone normalize FILE --origin NAME --out F  load a zone file and write it back\n"
-    "  check                                      load the boot file and every zone\n"
-    "  init                                       create a machine root from the demo root\n"
+    "  check [--server]                           check the boot file and every zone\n"
+    "  init [--port N]                            create a machine root from the demo root\n"
     "  save [--beginner]                          save the configuration as an Apply does\n"
     "  service COMMAND                            drive the DNS service\n"
     "  bind9 COMMAND                              run BIND 9's named as the DNS service\n"
@@ -30,7 +32,9 @@ const char* const kUsage =
     "Options may come before or after the command, as --name VALUE or --name=VALUE;\n"
     "\"-\" names standard input or output. \"corvane COMMAND --help\" tells more.\n"
     "\n"
-    "exit status: 0 done, 1 the command failed or found problems, 2 usage error\n";
+    "exit status: 0 done, 1 the command failed or the checks found warnings only,\n"
+    "2 a usage error, or errors: a zone the server would refuse, a file that cannot\n"
+    "be read\n";
 
 using Command = int (*)(const Words&);
 
@@ -39,11 +43,25 @@ const std::map<std::string, Command> kCommands = {
     {"save", RunSaveCommand}, {"service", RunServiceCommand}, {"bind9", RunBind9Command},
 };
 
+// The data core's message boxes are lines of the tool, with the system's own
+// text for the error number they give.
+int PrintMessage(const platform::Message& message) {
+    std::string text = message.text;
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    std::cerr << "corvane: " << text;
+    if (message.error != 0)
+        std::cerr << " (" << std::strerror(message.error) << ")";
+    std::cerr << '\n';
+    return platform::kAnswerOk;
+}
+
 } // namespace
 
 // The options before the command are the tool's own (--help, --version) or
 // --root, which is handed on to the command as if it came after it.
 int main(int argc, char** argv) {
+    platform::SetMessageHandler(PrintMessage);
     const Words words(argv + 1, argv + argc);
     std::size_t first = 0;
     while (first < words.size() && words[first].size() > 1 && words[first][0] == '-' &&

@@ -4,8 +4,12 @@
 #include "commands.h"
 #include "platform/machine_root.h"
 #include "platform/service_manager.h"
+#include "platform/settings_file.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -66,7 +70,18 @@ std::string StateName(std::uint32_t state) {
     }
 }
 
+// What the service's own command said about its failure comes first: the
+// cause, where the error number only tells which request failed.
 int Refused(std::uint32_t error) {
+    const std::string& said = LastCommandErrors();
+    std::size_t start = 0;
+    while (error != ERROR_SUCCESS && start < said.size()) {
+        const std::size_t end = std::min(said.find('\n', start), said.size());
+        const std::string line = said.substr(start, end - start);
+        if (!line.empty())
+            std::cerr << (line.rfind("corvane: ", 0) == 0 ? "" : "corvane: ") << line << '\n';
+        start = end + 1;
+    }
     std::cerr << "corvane: " << ServiceErrorText(error) << " (error " << error << ")\n";
     return kRefused;
 }
@@ -107,9 +122,17 @@ int Status(const ServiceHandle& service) {
     return PrintState(status.dwCurrentState, SERVICE_RUNNING);
 }
 
+// A start command may fail with the service running, a zone refused: the
+// state is told after the cause.
 int Start(const ServiceHandle& service) {
-    if (!StartService(&service))
-        return Refused(GetLastError());
+    if (!StartService(&service)) {
+        const int status = Refused(GetLastError());
+        SERVICE_STATUS state;
+        if (GetLastError() == ERROR_PROCESS_ABORTED &&
+            ControlService(&service, SERVICE_CONTROL_INTERROGATE, &state))
+            std::cout << StateName(state.dwCurrentState) << "\n";
+        return status;
+    }
     return WaitAndReport(service, SERVICE_RUNNING);
 }
 
@@ -139,6 +162,21 @@ int Control(const ServiceHandle& service, std::uint32_t code) {
     if (!ControlService(&service, code, &status))
         return Refused(GetLastError());
     return PrintState(status.dwCurrentState, status.dwCurrentState);
+}
+
+// A service that cannot be opened because its settings cannot be read is
+// not one that is missing from them.
+std::optional<std::string> SettingsFileProblem(const std::string& storeFile) {
+    std::error_code failure;
+    if (!std::filesystem::exists(storeFile, failure))
+        return "the settings file " + storeFile + " does not exist: the root is no machine root";
+    std::ifstream file(storeFile, std::ios::binary);
+    const std::string text(std::istreambuf_iterator<char>(file), {});
+    if (!file.good() && !file.eof())
+        return "the settings file " + storeFile + " cannot be read";
+    if (!SettingsFile::Parse(text))
+        return "the settings file " + storeFile + " cannot be parsed";
+    return std::nullopt;
 }
 
 struct Request {
@@ -209,7 +247,10 @@ int RunServiceCommand(const Words& words) {
         return UsageError(problem);
     const auto manager = OpenSCManager();
     const auto service = OpenService(manager.get(), kServiceName);
-    if (!service)
+    if (!service) {
+        if (const auto problem = SettingsFileProblem(manager->storeFile()))
+            std::cerr << "corvane: " << *problem << "\n";
         return Refused(GetLastError());
+    }
     return Send(*service, *request);
 }

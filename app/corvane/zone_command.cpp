@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "model/zone.h"
 #include "standard_streams.h"
+#include "zone_report.h"
 
 #include <filesystem>
 #include <iostream>
@@ -15,7 +16,8 @@ const char* const kZoneUsage =
     "usage: corvane zone check FILE --origin NAME\n"
     "       corvane zone normalize FILE --origin NAME --out OUT\n"
     "\n"
-    "check      load FILE as the zone NAME and print one line about it\n"
+    "check      load FILE as the zone NAME, print one line about it and name on\n"
+    "           standard error what a server would refuse or warn about\n"
     "normalize  load it the same way and write it to OUT with the zone writer\n"
     "\n"
     "options:\n"
@@ -25,13 +27,13 @@ const char* const kZoneUsage =
     "FILE and OUT may be \"-\" for standard input and output; with --out - the\n"
     "report goes to standard error.\n"
     "\n"
-    "Each rejected line is named on standard error; the zone keeps it and the\n"
-    "writer writes it back. Lines left out are named too. $INCLUDE names are\n"
-    "relative to the current directory.\n"
+    "A line kept as read is written back as it was read; lines left out are named\n"
+    "too. $INCLUDE names are relative to the current directory.\n"
     "\n"
-    "exit status: 0 every line was read (and written), 1 some lines were rejected,\n"
-    "the SOA record was not read whole (nothing is written) or the write failed,\n"
-    "2 usage error or FILE cannot be read\n";
+    "exit status: 0 clean, 1 warnings only (lines kept as read or left out, the SOA\n"
+    "record not read whole: nothing is checked further), 2 a server would refuse the\n"
+    "zone, FILE cannot be read, the write failed (or nothing was written), or a\n"
+    "usage error\n";
 
 // The title the panels' entry points give the files they write.
 const char* const kApplyTitle = "'Corvane Database' control panel applet";
@@ -103,32 +105,31 @@ int RunZoneCommand(const Words& words) {
     zone.fileName = source;
     const int rejected = zone.Load();
     if (rejected < 0) {
-        std::cerr << "corvane: cannot read " << shown
+        std::cerr << "corvane: " << shown << ": " << ProblemText(ZoneProblem::FileUnreadable)
                   << (zone.lastErrorText.empty() ? "" : " (" + zone.lastErrorText + ")") << "\n";
-        return 2;
+        return kExitErrors;
     }
-    // Lines of standard input are named as coming from it.
-    const auto named = [&](const std::string& name) { return name == source ? shown : name; };
-    for (const KeptLine& line : zone.keptLines)
-        std::cerr << named(line.fileName) << ":" << line.lineNumber << ": " << line.reason
-                  << " (kept as read)\n";
-    for (const KeptLine& line : zone.leftOutLines)
-        std::cerr << named(line.fileName) << ":" << line.lineNumber << ": " << line.reason
-                  << " (left out)\n";
     (toOutput ? std::cerr : std::cout)
         << shown << ": " << zone.records.GetCount() << " records, " << rejected
         << " rejected lines, serial " << zone.serial << ", default TTL " << zone.defaultTtl << "\n";
+    // Lines of standard input are named as coming from it.
+    std::vector<ZoneFinding> findings = CheckZone(zone);
+    for (ZoneFinding& finding : findings) {
+        if (finding.fileName == source)
+            finding.fileName = shown;
+    }
+    const int status = ReportFindings(std::string(), findings);
     // Written back, such a zone would mean something else.
     if (zone.soaNotReadWhole) {
         std::cerr << "corvane: " << shown << ": the SOA record was not read whole"
                   << (normalize ? "; nothing is written\n" : "\n");
-        return 1;
+        return Worse(status, normalize ? kExitErrors : kExitWarnings);
     }
     if (normalize) {
         zone.title = kApplyTitle;
         zone.fileName = *out;
         if (toOutput ? !SaveToStandardOutput(zone, *scratch) : zone.Save() != 0)
-            return 1;
+            return kExitErrors;
     }
-    return rejected > 0 ? 1 : 0;
+    return status;
 }

@@ -2,7 +2,8 @@
 // Resource Records page with each record panel, the About box and the host's chooser to PNG
 // files in OUTDIR on whatever Qt platform is set (offscreen by default), each at the size the
 // sheet opens with. The panel runs on a copy of the
-// demo root whose service answers that it runs, so that the pages show their working state.
+// demo root whose service answers that it runs, so that the pages show their working state;
+// each beginner page shows the demo's example.com chosen, with its details.
 #include "chooser_window.h"
 #include "panel/about_dlg.h"
 #include "panel/entry_points.h"
@@ -10,6 +11,8 @@
 #include "platform/machine_root.h"
 #include "platform/settings_store.h"
 #include "records_screenshots.h"
+#include "ui/combo_box.h"
+#include "ui/list_box.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <string_view>
 
 namespace {
 
@@ -58,6 +62,28 @@ QString FileName(const char* panel, int index, const QString& title) {
         .arg(title.toLower().replace(QLatin1Char(' '), QLatin1Char('-')));
 }
 
+// The user's choice of `text` in the list or the drop-down named `name`.
+template <class Choice> void Choose(QWidget* page, const char* name, const char* text) {
+    for (Choice* choice : page->findChildren<Choice*>()) {
+        if (choice->accessibleName() != QLatin1String(name))
+            continue;
+        const int line = choice->findStringExact(QLatin1String(text));
+        choice->setCurrentSelection(line);
+        emit choice->selectionChangedByUser(line);
+    }
+}
+
+// Each beginner page with a domain of the demo chosen and its details shown.
+void ChooseDemoDomain(int page, QWidget* widget) {
+    if (page == 0) {
+        Choose<ui::ListBox>(widget, "Domain List", "example.com\tMaster Database");
+        return;
+    }
+    Choose<ui::ComboBox>(widget, "Domain to modify :", "example.com");
+    if (page == 1)
+        Choose<ui::ListBox>(widget, "Host names", "www.example.com");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -82,6 +108,8 @@ int main(int argc, char** argv) {
     MyPropSheet::SetRunnerForTesting([&](MyPropSheet& sheet) {
         for (int i = 0; i < sheet.pageCount(); ++i) {
             sheet.setActivePage(i);
+            if (std::string_view(panel) == "beginner")
+                ChooseDemoDomain(i, sheet.page(i));
             QApplication::processEvents();
             const QString path = out.filePath(FileName(panel, i, sheet.page(i)->title()));
             if (sheet.grab().save(path))

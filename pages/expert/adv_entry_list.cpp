@@ -16,13 +16,16 @@ const char* const kInvalidAddress = "\"%1\" is not a valid TCP/IP address !";
 } // namespace
 
 // A mask that is given must be valid too: dropped, it would leave the user
-// believing in a mask that was never kept.
+// believing in a mask that was never kept. The address rules let a blank or a
+// ";" end an address, but written into named.boot they end its word there:
+// "10.0.0.1;" would read back as a comment that takes the rest of the line.
 std::unique_ptr<Address> NewAddressFromEntry(const QString& text) {
     const std::string entry = text.toStdString();
     const std::size_t ampersand = entry.find('&');
     const bool maskGiven = ampersand != std::string::npos && ampersand + 1 < entry.size();
+    const bool oneWord = entry.find_first_of(" \t;") == std::string::npos;
     auto address = std::make_unique<Address>();
-    if (address->SetFromText(entry) && (!maskGiven || address->HasMask()))
+    if (oneWord && address->SetFromText(entry) && (!maskGiven || address->HasMask()))
         return address;
     ui::ShowMessageBox(QString::fromLatin1(kInvalidAddress).arg(text),
                        QString::fromStdString(platform::g_strProductName));

@@ -118,11 +118,20 @@ bool ADV_rr::onSetActive() {
         const int row = m_pCurrentRecord ? m_pCurrentZone->records.IndexOf(m_pCurrentRecord) : -1;
         if (m_pCurrentRecord != nullptr && row < 0) {
             ShowZone(m_pCurrentZone);
-        } else if (m_records->stale()) {
-            m_records->relist();
+        } else {
+            m_records->setZone(m_pCurrentZone);
             m_list->setCurrentSelection(row);
         }
     }
+    return true;
+}
+
+// The sheet shows a page before it activates it, and other pages may destroy
+// the zone meanwhile: while the page is not in front its list holds no zone.
+bool ADV_rr::onKillActive() {
+    if (!CDatabasePage::onKillActive())
+        return false;
+    m_records->setZone(nullptr);
     return true;
 }
 

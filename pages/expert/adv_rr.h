@@ -52,6 +52,7 @@ public:
 protected:
     void onInitDialog() override;
     bool onSetActive() override;
+    bool onKillActive() override;
     bool onApply() override;
 
 private:

@@ -65,11 +65,3 @@ void RecordListModel::refreshLine(int row) {
         emit dataChanged(line, line, {Qt::DisplayRole});
     }
 }
-
-void RecordListModel::relist() {
-    setZone(zone_);
-}
-
-bool RecordListModel::stale() const {
-    return zone_ != nullptr && rows_ != zone_->records.GetCount();
-}

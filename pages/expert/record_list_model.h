@@ -32,10 +32,6 @@ public:
     void destroyRecord(int row);
     // The line of `row` is made again.
     void refreshLine(int row);
-    // Every line is made again from the zone as it now stands.
-    void relist();
-    // Whether the zone's records were added or removed behind the list.
-    bool stale() const;
 
 private:
     CZone* zone_ = nullptr;

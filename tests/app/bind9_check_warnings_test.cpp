@@ -1,5 +1,5 @@
-// corvane check names every record of a type that BIND 9 refuses to load, and
-// the real checker agrees that such a zone does not load.
+// corvane check names every record of a type that BIND 9 refuses to load as an
+// error, and the real checker agrees that such a zone does not load.
 #include "test_support.h"
 
 #include <cstdlib>
@@ -51,10 +51,10 @@ TEST_F(CheckWarnings, NamesEachRefusedRecordWithItsZone) {
         added += std::string(refused.line) + "\n";
     WriteFile(zone(), ReadFile(zone()) + "mb\tIN\tMB\tmail.example.net.\n" + added);
     const auto check = Run("check");
-    EXPECT_EQ(check.status, 0) << check.output;
+    EXPECT_EQ(check.status, 2) << check.output;
     for (const Refused& refused : kRefused)
-        EXPECT_NE(check.output.find(std::string("example.net.db: warning: ") + refused.warning +
-                                    ": BIND 9 refuses to load this type\n"),
+        EXPECT_NE(check.output.find(std::string("corvane: example.net: example.net.db: error: ") +
+                                    refused.warning + ": a type the server refuses to load\n"),
                   std::string::npos)
             << refused.warning << " in\n"
             << check.output;

@@ -99,8 +99,9 @@ protected:
     }
 
     bool PortWasTaken(const testing_support::CommandResult& start) const {
-        return (start.output + ReadFile(State("named.out"))).find("address in use") !=
-               std::string::npos;
+        const std::string said = start.output + ReadFile(State("named.out"));
+        return said.find("address in use") != std::string::npos ||
+               said.find(" is taken by ") != std::string::npos;
     }
 
     std::string Dig(const std::string& question) const {
@@ -162,6 +163,13 @@ TEST_F(Bind9EndToEnd, PanelsDriveARealServer) {
     ASSERT_EQ(start.status, 0) << start.output << ReadFile(State("named.out"));
     EXPECT_EQ(start.output, "SERVICE_RUNNING\n");
     EXPECT_TRUE(Answers("www.example.com A", "192.168.10.3\n")) << Dig("www.example.com A");
+    // The secondary zone is served from its backup, its master being the
+    // server itself, on its own port.
+    EXPECT_TRUE(Answers("example.org SOA",
+                        "ns1.example.com. hostmaster.example.com. 2026010101 10800 3600 691200 "
+                        "86400\n"))
+        << Dig("example.org SOA");
+    EXPECT_TRUE(Answers("www.example.org A", "192.168.20.1\n"));
     EXPECT_EQ(fs::status(State("rndc.key")).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
     // The key's secret is in its own file only; the files that use it include it.
@@ -202,10 +210,38 @@ TEST_F(Bind9EndToEnd, PanelsDriveARealServer) {
          {"\nall zones loaded\n", "\nrunning\n", "\nreceived control channel command 'reload'\n",
           "\nzone 77.168.192.in-addr.arpa/IN: loaded serial", "\nexiting\n"})
         EXPECT_NE(log.find(message), std::string::npos) << message << " in\n" << log;
+    EXPECT_EQ(log.find("failure trying primary"), std::string::npos) << log;
     // Debug output (the start's level 1 here) goes to a file of its own.
     const std::string debugMessage = "now using logging configuration from config file";
     EXPECT_NE(ReadFile(State("named.run")).find("debug 1: " + debugMessage), std::string::npos);
     EXPECT_EQ(log.find(debugMessage), std::string::npos);
+}
+
+// With "Stats Enabled", the statistics are dumped every "Stats Interval"
+// seconds, as stored, by a companion that ends with named.
+TEST_F(Bind9EndToEnd, StatisticsAreDumpedOnTheInterval) {
+    const auto service = platform::SettingsKey::Open(platform::kServiceKeyPath);
+    ASSERT_TRUE(service && service->WriteDword("Stats Enabled", 1) &&
+                service->WriteDword("Stats Interval", 2));
+    const auto start = Start("bind9 start");
+    ASSERT_EQ(start.status, 0) << start.output;
+    const auto size = [&] {
+        std::error_code missing;
+        const auto bytes = fs::file_size(State("named.stats"), missing);
+        return missing ? 0 : bytes;
+    };
+    ASSERT_TRUE(Eventually([&] { return size() > 0; }));
+    const auto first = size();
+    EXPECT_TRUE(Eventually([&] { return size() > first; }));
+    const pid_t companion = static_cast<pid_t>(std::stol(ReadFile(State("statistics.pid"))));
+    ASSERT_GT(companion, 0);
+    EXPECT_EQ(Corvane("bind9 stop").status, 0);
+    // Ended, whether or not whoever adopted it has reaped it yet.
+    EXPECT_TRUE(Eventually([&] {
+        std::ifstream stat("/proc/" + std::to_string(companion) + "/stat");
+        const std::string text(std::istreambuf_iterator<char>(stat), {});
+        return text.empty() || text.find(") Z ") != std::string::npos;
+    }));
 }
 
 TEST_F(Bind9EndToEnd, AListenAddressThatIsNoAddressIsRefused) {
@@ -286,7 +322,8 @@ TEST_F(Bind9EndToEnd, WhyNamedDidNotStartIsInTheEventLog) {
     EXPECT_NE(start.output.find("loading configuration: denied"), std::string::npos)
         << start.output;
     const std::string log = ReadFile(root_ + "/system32/config/Corvane.log");
-    EXPECT_NE(log.find("\nloading configuration: denied\nnamed did not start (exit status 1)\n"),
+    EXPECT_NE(log.find("\nloading configuration: denied\nnamed did not start (exit status 1): "
+                       "loading configuration: denied\n"),
               std::string::npos)
         << log;
 }

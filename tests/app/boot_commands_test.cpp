@@ -98,6 +98,28 @@ TEST_F(BootCommands, CheckPrintsTheRecordedErrorAndRejectedLines) {
         << check.output;
 }
 
+// With --server the real checkers read the demo root too, and what they
+// refuse is told under the zone's name.
+TEST_F(BootCommands, CheckWithTheServersCheckers) {
+    if (!testing_support::Installed("named-checkzone") ||
+        !testing_support::Installed("named-checkconf"))
+        GTEST_SKIP() << "BIND 9's checkers are not installed";
+    const auto clean = Run("check --server");
+    EXPECT_EQ(clean.status, 0) << clean.output;
+    EXPECT_EQ(clean.output.find("corvane:"), std::string::npos) << clean.output;
+
+    WriteFile(Etc("named.boot"), ReadFile(Etc("named.boot")) + "primary\tbad.test\tbad.db\n");
+    WriteFile(Etc("bad.db"), "@ IN SOA ns hm 1 2 3 4 5\n  IN NS ns\nns IN A 10.0.0.1\n"
+                             "ns IN CNAME www\n");
+    const auto refused = Run("check --server");
+    EXPECT_EQ(refused.status, 2);
+    for (const char* line : {"corvane: bad.test: bad.db: error: ns.bad.test: CNAME and other data",
+                             "corvane: bad.test: server: dns_master_load: ",
+                             "corvane: bad.test: server: zone bad.test/IN: not loaded due to "
+                             "errors."})
+        EXPECT_NE(refused.output.find(line), std::string::npos) << line << "\n" << refused.output;
+}
+
 TEST_F(BootCommands, SaveWritesWhatTheCheckReadsBack) {
     const auto save = Run("save");
     ASSERT_EQ(save.status, 0) << save.output;
@@ -146,8 +168,8 @@ TEST_F(BootCommands, SaveWritesNothingWhenTheBootFileCannotBeRead) {
     fs::remove(Etc("named.boot"));
     const auto save = Run("save");
     EXPECT_EQ(save.status, 1);
-    EXPECT_EQ(save.output, "Error: named.boot file does not exist at "
-                           "%SystemRoot%/system32/drivers/etc/named.boot\n");
+    EXPECT_EQ(save.output,
+              "corvane: Error: named.boot file does not exist at " + Etc("named.boot") + "\n");
     EXPECT_FALSE(fs::exists(Etc("named.boot")));
 }
 
@@ -198,8 +220,10 @@ TEST_F(BootCommands, BeginnerSaveLeavesFilesItCannotWriteFaithfully) {
     EXPECT_EQ(
         RunCommand("named-checkzone -i local 127.in-addr.arpa " + Etc("localhost.rev")).status, 0);
 
+    // The server refuses the dotted serial too: no SOA is read from that line.
     const auto check = Run("check");
-    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.status, 2);
+    EXPECT_NE(RunCommand("named-checkzone -q -i local dotted.test " + Etc("dotted.db")).status, 0);
     EXPECT_NE(check.output.find("localhost.rev: warning: the zone 127.in-addr.arpa is not written"),
               std::string::npos)
         << check.output;

@@ -64,7 +64,8 @@ const Case kCases[] = {
      Shows::OnOutput, "^; Corvane .*\\(file -\\).*\nns\t+in\ta\t10\\.0\\.0\\.1"},
     {"ZoneThroughBothStreams", "zone normalize - --origin example.com --out - < db >/dev/null", 0,
      Shows::OnErrors, "^standard input: 3 records"},
-    {"EmptyStandardInput", "zone check - --origin example.com < /dev/null", 0, Shows::OnOutput,
+    // An empty zone is read, and refused as the server refuses it.
+    {"EmptyStandardInput", "zone check - --origin example.com < /dev/null", 2, Shows::OnOutput,
      "^standard input: 0 records"},
     {"CheckTakesNoOut", "zone check db --origin a --out x", 2, Shows::OnErrors, "takes no --out"},
     {"ServiceWithoutRequest", "service --root ROOT", 2, Shows::OnErrors, "no command given"},
@@ -108,8 +109,9 @@ TEST_P(CommandLine, TakesTheWordsTheUnixWay) {
     } else {
         EXPECT_TRUE(std::regex_search(errors, text)) << errors;
     }
-    // A usage error is one line on standard error and nothing else.
-    if (c.status == 2) {
+    // A usage error is one line on standard error and nothing else (a zone
+    // the server would refuse answers 2 too, with its report).
+    if (c.status == 2 && c.where == Shows::OnErrors) {
         EXPECT_EQ(result.output, "");
         EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
     }

@@ -126,6 +126,13 @@ TEST(ServiceCommandSetup, ReportsAServiceThatCannotBeDriven) {
     result = RunCommand(prefix + "status" + root);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.output, "corvane: the service is not installed (error 1060)\n");
+
+    // Settings that cannot be parsed are not a service that is missing.
+    testing_support::WriteFile(withoutCommands.registry(), "REGEDIT4\n[-HKEY_LOCAL_MACHINE\\X]\n");
+    result = RunCommand(prefix + "status" + root);
+    EXPECT_EQ(result.output, "corvane: the settings file " + withoutCommands.registry() +
+                                 " cannot be parsed\n"
+                                 "corvane: the service is not installed (error 1060)\n");
 }
 
 } // namespace

@@ -44,7 +44,7 @@ TEST_F(ZoneCommandTest, CheckReportsTheZone) {
     const auto rejects = Run("check db.rejects --origin example.com");
     EXPECT_EQ(rejects.status, 1);
     EXPECT_NE(rejects.output.find("3 records, 1 rejected lines"), std::string::npos);
-    EXPECT_EQ(Errors(), "db.rejects:5: unknown type (kept as read)\n");
+    EXPECT_EQ(Errors(), "corvane: db.rejects:5: warning: unknown type (kept as read)\n");
 
     EXPECT_EQ(Run("check missing.db --origin example.com").status, 2);
     EXPECT_NE(Errors().find("missing.db"), std::string::npos);
@@ -69,11 +69,66 @@ TEST_F(ZoneCommandTest, NormalizeWritesAsAnApplyWould) {
     EXPECT_NE(raised.output.find("serial 2026123102"), std::string::npos) << raised.output;
 }
 
-TEST_F(ZoneCommandTest, FailedWriteAnswersOne) {
+// The words of a line we cannot take come back once, whole and in their
+// order, on one line; no record is made of part of it.
+TEST_F(ZoneCommandTest, NormalizeKeepsEachUntakenLineWhole) {
+    struct Case {
+        const char* line;
+        const char* words; // as written back, after the owner and TTL
+        const char* datum; // found nowhere else in the output
+    };
+    const Case cases[] = {
+        {"www IN A 10.0.0.5 extra", "IN A 10.0.0.5 extra", "10.0.0.5"},
+        {"mx IN MX 10 mail.example.com. extra", "IN MX 10 mail.example.com. extra", "mail."},
+        {"mx2 IN MX 10", "IN MX 10", "mx2"},
+        {"ns2 IN NS ns.example.net. and more", "IN NS ns.example.net. and more", "example.net"},
+        {"bad IN A 999.1.1.1", "IN A 999.1.1.1", "999.1.1.1"},
+        {"soa2 IN SOA ns hm 1 2 3 4 5 6", "IN SOA ns hm 1 2 3 4 5 6", "soa2"},
+        {"last IN A 10.0.0.9 tail", "IN A 10.0.0.9 tail", "10.0.0.9"},
+    };
+    std::string zone = kZone;
+    for (const Case& c : cases)
+        zone += std::string(c.line) + "\n";
+    zone.pop_back(); // the last line ends the file without a line end
+    WriteFile(directory.file("db.words"), zone);
+    // A second SOA, away from the top, is one the server refuses.
+    EXPECT_EQ(Run("normalize db.words --origin example.com --out out.db").status, 2);
+    const std::string written = ReadFile(directory.file("out.db"));
+    EXPECT_EQ(written.back(), '\n');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::size_t at = written.find(std::string(c.words) + "\n");
+        ASSERT_NE(at, std::string::npos) << written;
+        EXPECT_EQ(written.find(c.datum), written.rfind(c.datum)) << written;
+        const std::size_t start = written.rfind('\n', at) + 1;
+        EXPECT_EQ(written.find(c.datum, start), written.find(c.datum)) << written;
+    }
+}
+
+// A zone the server loads, with lines we keep as read, still loads once written.
+TEST_F(ZoneCommandTest, NormalizeLeavesALoadingZoneLoading) {
+    if (!testing_support::Installed("named-checkzone"))
+        GTEST_SKIP() << "named-checkzone is not installed";
+    WriteFile(directory.file("db.loads"), "$TTL 1h\n" + std::string(kZone) +
+                                              "v6 IN AAAA ::1 ; an address\n"
+                                              "_http._tcp IN SRV ( 0 0 80\n"
+                                              "   ns )\n"
+                                              "www IN CNAME ns ; the last line");
+    const std::string check = "named-checkzone -q -i local example.com ";
+    ASSERT_EQ(RunCommand(check + directory.file("db.loads")).status, 0);
+    EXPECT_EQ(Run("normalize db.loads --origin example.com --out out.db").status, 1);
+    EXPECT_EQ(RunCommand(check + directory.file("out.db")).status, 0)
+        << ReadFile(directory.file("out.db"));
+}
+
+TEST_F(ZoneCommandTest, FailedWriteAnswersTwo) {
     WriteFile(directory.file("db.example"), kZone);
     const auto result = Run("normalize db.example --origin example.com --out nodir/out.db");
-    EXPECT_EQ(result.status, 1);
-    EXPECT_NE(Errors().find("Can't create file \"nodir/out.db\", error : "), std::string::npos);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(Errors().find("corvane: Can't create file \"nodir/out.db\", error : 2 ! (No such "
+                            "file or directory)\n"),
+              std::string::npos)
+        << Errors();
 }
 
 // --out names what is replaced: a FIFO, a directory or a device there (as
@@ -89,7 +144,7 @@ TEST_F(ZoneCommandTest, NormalizeNeverReplacesWhatIsNotARegularFile) {
         SCOPED_TRACE(target);
         const auto type = std::filesystem::symlink_status(target).type();
         const auto result = Run("normalize db.example --origin example.com --out " + target);
-        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.status, 2); // a write that failed
         EXPECT_NE(Errors().find("is not a regular file: it was not replaced"), std::string::npos)
             << Errors();
         EXPECT_EQ(std::filesystem::symlink_status(target).type(), type);

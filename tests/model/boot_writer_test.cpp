@@ -231,15 +231,17 @@ TEST_F(BootWriterTest, NoRootHintsWithoutTheServiceKey) {
     EXPECT_FALSE(fs::exists(etc_ + "named.root"));
 }
 
+// The message names the file the user knows, not the temporary file beside
+// it, and carries the error for a text of its own.
 TEST_F(BootWriterTest, TemporaryFileThatCannotBeCreated) {
     WriteFile(bootPath_, "old\n");
     MessageRecorder recorder;
     platform::FailFileOperationForTesting(platform::FileOperation::Create, 1, EACCES);
     EXPECT_FALSE(model_.Save(0));
     ASSERT_EQ(recorder.messages().size(), 1u);
-    EXPECT_EQ(recorder.messages()[0].text, "Can't create file \"" + etc_ +
-                                               "boot.tmp\", error : " + std::to_string(EACCES) +
-                                               " !");
+    EXPECT_EQ(recorder.messages()[0].text,
+              "Can't create file \"" + bootPath_ + "\", error : " + std::to_string(EACCES) + " !");
+    EXPECT_EQ(recorder.messages()[0].error, EACCES);
     EXPECT_EQ(BootText(), "old\n");
 }
 

@@ -119,9 +119,10 @@ TEST_F(NamedConfTest, EveryDirectivePassesTheChecker) {
         "controls {\n\tinet 127.0.0.1 port 10953 allow { 127.0.0.1; } keys { \"corvane-rndc\"; "
         "};\n",
         "server 192.0.2.1/32 { bogus yes; };\nserver 198.51.100.0/24 { bogus yes; };\n",
-        "\ttype secondary;\n\tprimaries { 127.0.0.1; 127.0.0.2; };\n\tfile \"example.org.bak\";\n"
-        "\tmasterfile-format text;\n",
-        "\ttype stub;\n\tprimaries { 127.0.0.1; };\n\tfile \"example.edu.stub\";\n"
+        // A master at the listen address is this server, on its own port.
+        "\ttype secondary;\n\tprimaries { 127.0.0.1 port 10053; 127.0.0.2; };\n"
+        "\tfile \"example.org.bak\";\n\tmasterfile-format text;\n",
+        "\ttype stub;\n\tprimaries { 127.0.0.1 port 10053; };\n\tfile \"example.edu.stub\";\n"
         "\tmasterfile-format text;\n",
         "\tseverity info;\n\t\tprint-time no;",
     };

@@ -306,7 +306,7 @@ TEST_F(RoundTrip, RandomZonesOfEveryTypeReadBackAsWritten) {
         const std::string first = ReadFile(zone->fileName);
         auto read = ReadZone(*zone);
         EXPECT_TRUE(read->keptLines.empty())
-            << read->keptLines.front().reason << ": " << read->keptLines.front().text;
+            << ProblemText(read->keptLines.front().reason) << ": " << read->keptLines.front().text;
         EXPECT_EQ(read->defaultTtl, zone->defaultTtl);
         EXPECT_EQ(FirstDifference(Describe(*read), Describe(*zone)), "") << first;
         ASSERT_EQ(read->Save(), 0);

@@ -136,7 +136,7 @@ TEST(ZoneMeaningReader, ParenthesesGroupAndQuotesKeepThem) {
     EXPECT_EQ(ElementAt<CRR>(zone.records, 5)->preference, 10);
     EXPECT_EQ(ElementAt<CRR>(zone.records, 5)->data1, "mail.example.com");
     ASSERT_EQ(zone.keptLines.size(), 2u);
-    EXPECT_EQ(zone.keptLines[0].reason, "unbalanced parentheses");
+    EXPECT_EQ(zone.keptLines[0].reason, ZoneProblem::UnbalancedParentheses);
     EXPECT_EQ(zone.keptLines[0].lineNumber, 8);
     EXPECT_EQ(zone.keptLines[1].lineNumber, 9);
 }

@@ -74,7 +74,7 @@ TEST_F(ZoneReaderTest, SecondSoaIsNotTakenNorCounted) {
     EXPECT_EQ(At(0).data1, "ns.example.com");
     ASSERT_EQ(zone.leftOutLines.size(), 1u);
     EXPECT_EQ(zone.leftOutLines[0].lineNumber, 3);
-    EXPECT_EQ(zone.leftOutLines[0].reason, "second SOA at the apex");
+    EXPECT_EQ(zone.leftOutLines[0].reason, ZoneProblem::SecondSoaAtApex);
     ASSERT_EQ(zone.keptLines.size(), 1u);
     EXPECT_EQ(zone.keptLines[0].text, "sub.example.com.\tIN SOA ns2 hm 9 2 3 4 6");
 }
@@ -144,7 +144,7 @@ TEST_F(ZoneReaderTest, TtlLinesGiveTheServersTtls) {
     EXPECT_EQ(zone.keptLines[0].text, "c.example.com.\t3600\tIN AAAA ::1");
     EXPECT_EQ(zone.keptLines[0].lineNumber, 5);
     EXPECT_EQ(zone.keptLines[1].text, "$TTL 1x");
-    EXPECT_EQ(zone.keptLines[1].reason, "$TTL line");
+    EXPECT_EQ(zone.keptLines[1].reason, ZoneProblem::BadTtlDirective);
 }
 
 TEST_F(ZoneReaderTest, WithoutTtlLinesRecordsFollowTheSoa) {
@@ -216,7 +216,7 @@ TEST_F(ZoneReaderTest, IncludesOfThemselvesEndAtTheDepthLimit) {
     const int rejected = Read("$INCLUDE " + directory.file("zone.db") + "\nh IN A 10.0.0.1\n");
     EXPECT_EQ(rejected, 1);
     EXPECT_EQ(zone.records.GetCount(), 16); // one record per file read
-    EXPECT_EQ(zone.keptLines.at(0).reason, "includes nested too deep");
+    EXPECT_EQ(zone.keptLines.at(0).reason, ZoneProblem::IncludesTooDeep);
 }
 
 TEST_F(ZoneReaderTest, AnExplicitZeroTtlIsKeptAsRead) {

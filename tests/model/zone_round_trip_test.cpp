@@ -151,9 +151,14 @@ TEST_F(ZoneRoundTripTest, AWrittenZoneLoadsInTheRealServer) {
     Add("afsdb", kTypeAfsdb, "ns.example.com").preference = 1;
     Add("rt", kTypeRt, "ns.example.com").preference = 20;
     Add("loc", kTypeLoc, "52 22 23.000 N 4 53 32.000 E -2.00m 0.00m 10000m 10m");
-    zone.keptLines.push_back({"example.com", "$TTL 600", "f", 1, "$TTL line"});
     zone.keptLines.push_back(
-        {"sub.example.com", "v6.sub.example.com.\t600 IN AAAA ::1", "f", 2, "unknown type"});
+        {"example.com", "$TTL 600", "f", 1, ZoneProblem::UnknownDirective, {}});
+    zone.keptLines.push_back({"sub.example.com",
+                              "v6.sub.example.com.\t600 IN AAAA ::1",
+                              "f",
+                              2,
+                              ZoneProblem::UnknownType,
+                              {}});
     ASSERT_EQ(zone.Save(), 0);
     const auto result = RunCommand("named-checkzone -i local example.com " + zone.fileName);
     EXPECT_EQ(result.status, 0) << result.output << ReadFile(zone.fileName);

@@ -184,10 +184,15 @@ TEST_F(ZoneWriterTest, AnSoaWithItsOwnTtlMakesEveryTtlExplicit) {
 }
 
 TEST_F(ZoneWriterTest, KeptLinesFollowUnderTheirOrigin) {
-    zone.keptLines.push_back({"example.com", "$TTL 3600", "f", 1, "$TTL line"});
     zone.keptLines.push_back(
-        {"sub.example.com", "x.sub.example.com.\t3600 IN AAAA ::1", "f", 2, "unknown type"});
-    zone.keptLines.push_back({"", "y.\t3600 IN AAAA ::2", "f", 3, "unknown type"});
+        {"example.com", "$TTL 3600", "f", 1, ZoneProblem::UnknownDirective, {}});
+    zone.keptLines.push_back({"sub.example.com",
+                              "x.sub.example.com.\t3600 IN AAAA ::1",
+                              "f",
+                              2,
+                              ZoneProblem::UnknownType,
+                              {}});
+    zone.keptLines.push_back({"", "y.\t3600 IN AAAA ::2", "f", 3, ZoneProblem::UnknownType, {}});
     ASSERT_EQ(zone.Save(), 0);
     const std::string body = Body();
     EXPECT_EQ(body.substr(body.find("; Host's descriptions.")),

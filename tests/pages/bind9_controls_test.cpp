@@ -140,4 +140,42 @@ TEST_F(Bind9Controls, StartTraceRestartAndStop) {
     });
 }
 
+// A zone the server refuses fails the start, named with the server's reason;
+// the service runs with the zones that loaded, and the panel shows it running
+// with the refusal in its event list.
+TEST_F(Bind9Controls, AStartWithARefusedZoneSaysSoAndServesTheRest) {
+    const std::string etc = root_ + "/system32/drivers/etc/";
+    testing_support::WriteFile(etc + "named.boot", testing_support::ReadFile(etc + "named.boot") +
+                                                       "primary\tbad.test\tbad.test.db\n");
+    testing_support::WriteFile(etc + "bad.test.db", "@ IN SOA ns hm 1 2 3 4 5\n"
+                                                    "  IN NS ns\n"
+                                                    "ns IN A 127.0.0.1\n"
+                                                    "c IN CNAME ns\n"
+                                                    "c IN A 127.0.0.2\n");
+    const auto start = Corvane("service start");
+    EXPECT_NE(start.status, 0);
+    EXPECT_NE(start.output.find("corvane: the server refused the zone bad.test: "),
+              std::string::npos)
+        << start.output;
+    EXPECT_NE(start.output.find("CNAME and other data"), std::string::npos) << start.output;
+    EXPECT_NE(start.output.find("SERVICE_RUNNING"), std::string::npos) << start.output;
+    const auto service = platform::SettingsKey::Open(platform::kServiceKeyPath);
+    const std::string port = std::to_string(service->ReadDword("Listen Port").value_or(0));
+    EXPECT_NE(RunCommand("dig +short +time=2 +tries=2 @127.0.0.1 -p " + port + " example.com SOA")
+                  .output.find("2026010101"),
+              std::string::npos);
+
+    RunPanel(CallDNSServicePanel, [&](MyPropSheet& sheet) {
+        auto& status = *qobject_cast<CTRLStatus*>(sheet.page(0));
+        ASSERT_TRUE(RefreshUntil(status, "Corvane Running"));
+        EXPECT_TRUE(Listed(status, "zone bad.test/IN: not loaded due to errors."));
+    });
+
+    // A reload that meets the same zone says so again.
+    const auto reload = Corvane("bind9 reload");
+    EXPECT_EQ(reload.status, 2);
+    EXPECT_NE(reload.output.find("the server refused the zone bad.test"), std::string::npos)
+        << reload.output;
+}
+
 } // namespace

@@ -40,7 +40,8 @@ TEST(Screenshots, EachPageIsAPicture) {
         {"controls", "-debug.png"},         {"controls", "-statistics.png"},
         {"controls", "-admin-level.png"},   {"expert", "-general-options.png"},
         {"expert", "-primary-domains.png"}, {"expert", "-secondary-domains.png"},
-        {"expert", "-security.png"},
+        {"expert", "-security.png"},        {"beginner", "-domains.png"},
+        {"beginner", "-hosts-list.png"},    {"beginner", "-domain-default.png"},
     };
     std::vector<QImage> pages;
     for (const auto& [panel, title] : kPages) {

@@ -127,6 +127,35 @@ TEST(ExecuteCommand, DoesNotWaitForADaemonItLeavesBehind) {
     kill(daemon, SIGKILL);
 }
 
+// Captured streams are read while the command runs (more than a pipe holds
+// does not block it), and a daemon that keeps the pipe open does not hold the
+// wait: the text is what was written until the command ended.
+TEST(ExecuteCommand, CapturesWhatTheCommandSaysAndNoMore) {
+    using platform::Stream;
+    const auto both = ExecuteCommand({"/bin/sh", "-c", "echo out; echo err >&2"}, 5s,
+                                     {Stream::Captured, Stream::Captured});
+    EXPECT_EQ(both.output, "out\nerr\n");
+    const auto errorsOnly = ExecuteCommand({"/bin/sh", "-c", "echo out; echo err >&2; exit 4"}, 5s,
+                                           {Stream::Null, Stream::Captured});
+    EXPECT_EQ(errorsOnly.output, "err\n");
+    EXPECT_EQ(errorsOnly.exitStatus, 4);
+    const auto large = ExecuteCommand({"/bin/sh", "-c", "head -c 200000 /dev/zero"}, 5s,
+                                      {Stream::Captured, Stream::Null});
+    EXPECT_TRUE(large.succeeded());
+    EXPECT_EQ(large.output.size(), 200000u);
+
+    TempDir dir;
+    const std::string pidFile = dir.file("daemon.pid");
+    // Waiting for the end of the stream would run into the limit.
+    const auto daemon =
+        ExecuteCommand({"/bin/sh", "-c", "echo up; sleep 30 & echo $! > '" + pidFile + "'"}, 5s,
+                       {Stream::Captured, Stream::Captured});
+    EXPECT_TRUE(daemon.succeeded());
+    EXPECT_EQ(daemon.output, "up\n");
+    if (const pid_t pid = ReadPid(pidFile); pid > 0)
+        kill(pid, SIGKILL);
+}
+
 TEST(ExecuteCommand, TimeOutKillsTheWholeProcessGroup) {
     TempDir dir;
     const std::string pidFile = dir.file("child.pid");

@@ -4,11 +4,14 @@
 #include "model/boot_file.h"
 #include "pages/expert/adv_options.h"
 #include "pages/expert/adv_primary.h"
+#include "pages/expert/adv_rr.h"
 #include "pages/expert/adv_secondary.h"
 #include "pages/expert/adv_security.h"
+#include "pages/expert/record_list_box.h"
 #include "panel/invocation_state.h"
 #include "panel/panel_app.h"
 #include "panel/service_channel.h"
+#include "ui/combo_box.h"
 
 #include <QCheckBox>
 #include <QTabWidget>
@@ -73,6 +76,32 @@ TEST_F(AdvancedPanel, OneApplySavesOnceAndAsksForAReload) {
         sheet.pressApply();
         EXPECT_EQ(Boot(), saved);
         EXPECT_EQ(ReloadRequests(), 1);
+    });
+}
+
+// The records page keeps the zone it shows while other pages are in front.
+TEST_F(AdvancedPanel, AZoneDeletedOnThePrimaryPageLeavesTheRecordsPage) {
+    WriteBoot("primary\tone.test\tone.db\nprimary\ttwo.test\ttwo.db\n");
+    testing_support::WriteFile(databaseFile("one.db"),
+                               "@ IN SOA ns.one.test. root.one.test. 1 3600 600 86400 300\n"
+                               "@ IN NS ns.one.test.\n");
+    Run([&](MyPropSheet& sheet) {
+        auto& records = Show<ADV_rr>(sheet);
+        ui::ComboBox* zones = records.zoneSelector();
+        emit zones->listOpening();
+        const int one = zones->findStringExact("one.test");
+        ASSERT_GE(one, 0);
+        zones->setCurrentIndex(one);
+        emit zones->activated(one);
+        ASSERT_GT(records.recordList()->count(), 0);
+
+        auto& primary = Show<ADV_Primary>(sheet);
+        auto* list = Named<ui::ListBox>(&primary, "Primary");
+        ClickLine(list, LineOf(list, "one.test\tone.db"));
+        Click(Button(&primary, "Delete"));
+        Show<ADV_rr>(sheet);
+        EXPECT_EQ(records.recordList()->count(), 0);
+        EXPECT_EQ(zones->count(), 0);
     });
 }
 

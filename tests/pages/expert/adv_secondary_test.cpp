@@ -117,15 +117,19 @@ TEST_F(SecondaryPage, AnInvalidMasterStopsTheAddWithTheMessage) {
     WriteBoot("secondary\tkept.test\t10.0.0.1\tkept.bak\n");
     Run([&](MyPropSheet& sheet) {
         const Controls controls = Find(Show<ADV_Secondary>(sheet));
-        for (const bool inFirst : {true, false}) {
-            Fill(controls, "zone.test", inFirst ? "10.1.1.300" : "10.0.0.1",
-                 inFirst ? "" : "10.1.1.300", "z.bak");
+        // "10.0.0.2;" passes the address rules, but in named.boot its ";" would
+        // take the backup file into a comment.
+        for (const auto& [inFirst, bad] :
+             {std::pair{true, "10.1.1.300"}, std::pair{false, "10.1.1.300"},
+              std::pair{false, "10.0.0.2;"}}) {
+            Fill(controls, "zone.test", inFirst ? bad : "10.0.0.1", inFirst ? "" : bad, "z.bak");
             Click(controls.add);
-            EXPECT_EQ(boxes_.lastText(), "\"10.1.1.300\" is not a valid TCP/IP address !");
+            EXPECT_EQ(boxes_.lastText(),
+                      "\"" + std::string(bad) + "\" is not a valid TCP/IP address !");
             EXPECT_EQ(Lines(controls.list),
                       std::vector<std::string>{"kept.test\t10.0.0.1\t\tkept.bak"});
             EXPECT_EQ(SecondaryCount(), 1);
-            EXPECT_EQ((inFirst ? controls.first : controls.second)->text(), "10.1.1.300");
+            EXPECT_EQ((inFirst ? controls.first : controls.second)->text().toStdString(), bad);
             EXPECT_EQ(controls.domain->text(), "zone.test");
         }
         EXPECT_FALSE(IsModified());

@@ -60,7 +60,7 @@ TEST_F(SecurityPage, AnInvalidForwarderOrNetworkIsReportedAndKept) {
     Run([&](MyPropSheet& sheet) {
         auto& page = Show<ADV_Security>(sheet);
         for (const char* group : {"Forwarders", "XFRNets"}) {
-            for (const QString entry : {"10.0.0.256", "172.16.0.0&junk"}) {
+            for (const QString entry : {"10.0.0.256", "172.16.0.0&junk", "10.0.0.9;"}) {
                 AddEntry(page, group, entry);
                 EXPECT_EQ(boxes_.lastText(),
                           "\"" + entry.toStdString() + "\" is not a valid TCP/IP address !");

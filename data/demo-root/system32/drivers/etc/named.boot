@@ -1,5 +1,5 @@
 ; Boot file of the Corvane demo machine: a cache zone, two forward zones,
-; their reverse zones and a secondary zone kept from a master on loopback.
+; their reverse zones and a secondary zone whose master is this server itself.
 ;
 directory	%SystemRoot%/system32/drivers/etc
 options		no-recursion	; the demo answers from its own zones only
