@@ -29,6 +29,12 @@ QString ToText(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// The application's message box about a text the page cannot take.
+void Refuse(const QString& message, const std::string& text) {
+    ui::ShowMessageBox(message.arg(ToText(text)),
+                       QString::fromStdString(platform::g_strProductName));
+}
+
 // The room the largest type panel takes: the page opens with it, so that no
 // panel shown later is squeezed.
 QSize LargestTypePanel() {
@@ -301,13 +307,30 @@ bool ADV_rr::TakeAddress(CRR& record) {
         record.address->SetFromText(text);
         return true;
     }
-    ui::ShowMessageBox(QStringLiteral("\"%1\" is not a valid TCP/IP address !").arg(ToText(text)),
-                       QString::fromStdString(platform::g_strProductName));
+    Refuse(QStringLiteral("\"%1\" is not a valid TCP/IP address !"), text);
     return false;
 }
 
+// A preference or TTL the zone file cannot hold would make the server drop the
+// zone on its next load.
+bool ADV_rr::NumbersFit(bool withTtl) const {
+    const std::string& ttl = m_buffer[BufferItem::Ttl];
+    if (withTtl && !NumberTextWithin(ttl, kMaxTtl)) {
+        Refuse(QStringLiteral("\"%1\" is not a valid time to live (0 to 2147483647) !"), ttl);
+        return false;
+    }
+    const std::string& preference = m_buffer[BufferItem::Preference];
+    const bool shown = typePanel() != nullptr && typePanel()->control(BufferItem::Preference);
+    if (shown && !NumberTextWithin(preference, kMaxPreference)) {
+        Refuse(QStringLiteral("\"%1\" is not a valid preference (0 to 65535) !"), preference);
+        return false;
+    }
+    return true;
+}
+
 void ADV_rr::OnAdd() {
-    if (m_pCurrentZone == nullptr || m_pCurrentRecord != nullptr || !TransferFromPanels())
+    if (m_pCurrentZone == nullptr || m_pCurrentRecord != nullptr || !TransferFromPanels() ||
+        !NumbersFit(true))
         return;
     auto record = std::make_unique<CRR>();
     record->origin = m_pCurrentZone->domain;
@@ -326,7 +349,8 @@ void ADV_rr::OnSave() {
     if (record == nullptr)
         return;
     m_pCurrentRecord = record;
-    if (!TransferFromPanels())
+    // A refused number keeps the selection, so that it can be mended and saved.
+    if (!TransferFromPanels() || !NumbersFit(false))
         return;
     m_list->setCurrentSelection(-1);
     if (HasAddress(record->recordType) && !TakeAddress(*record))

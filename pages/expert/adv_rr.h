@@ -75,6 +75,9 @@ private:
     // Sets an A or WKS record's address from the buffer; false after the
     // message when the text is not an address.
     bool TakeAddress(CRR& record);
+    // Whether the preference shown (and the TTL, on Add) fits a zone file;
+    // false after the message when not.
+    bool NumbersFit(bool withTtl) const;
 
     CZone* m_pCurrentZone = nullptr;
     std::string m_strCurrentDomain; // to tell the zone from another one made in its place

@@ -39,6 +39,11 @@ std::uint32_t ReadSerialText(std::string_view text) {
         std::clamp(ReadLeadingNumber(text, kMax), std::int64_t{0}, kMax));
 }
 
+bool NumberTextWithin(std::string_view text, std::int64_t max) {
+    const std::int64_t value = ReadLeadingNumber(text, max);
+    return value >= 0 && value <= max;
+}
+
 RecordEditBuffer BufferFromRecord(const CRR& record) {
     RecordEditBuffer buffer;
     buffer.classIndex = record.recordClass;

@@ -27,6 +27,13 @@ std::int32_t ReadNumberText(std::string_view text);
 // The same, held within the range of an SOA serial.
 std::uint32_t ReadSerialText(std::string_view text);
 
+// The largest preference and TTL that zone files and BIND 9 take.
+inline constexpr std::int64_t kMaxPreference = 65535;
+inline constexpr std::int64_t kMaxTtl = 2147483647;
+// Whether the text reads as a number from 0 to `max`; a text that does not
+// read gives 0, which is within.
+bool NumberTextWithin(std::string_view text, std::int64_t max);
+
 // What a selected record shows: its name relative to its zone (empty at the
 // apex), its TTL (empty when not given) and every datum as text.
 RecordEditBuffer BufferFromRecord(const CRR& record);

@@ -35,6 +35,8 @@ TEST(BashCompletion, OffersTheWordsThatCanComeNext) {
         {"corvane bind9 t", "trace\n"},
         {"corvane bind9 start ", "\n"},
         {"corvane save --", "--root --beginner --help\n"},
+        {"corvane check --s", "--server\n"},
+        {"corvane init --port 5300 --", "--root --port --help\n"},
         {"corvane --root /tmp ch", "check\n"},
         {"corvane --root=/tmp i", "init\n"},
         {"corvane --", "--root --help --version\n"},

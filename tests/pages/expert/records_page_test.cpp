@@ -6,6 +6,7 @@
 #include "panel/invocation_state.h"
 #include "panel/panel_app.h"
 #include "panel_test_support.h"
+#include "test_support.h"
 #include "ui/combo_box.h"
 #include "ui/message_box.h"
 #include "user_input.h"
@@ -24,7 +25,9 @@ void PrintTo(const QString& text, std::ostream* out) {
 namespace {
 
 using testing_support::Choose;
+using testing_support::Installed;
 using testing_support::ReadFile;
+using testing_support::RunCommand;
 using testing_support::ServiceRoot;
 using testing_support::Type;
 using testing_support::WriteFile;
@@ -324,6 +327,78 @@ TEST_F(RecordsPage, NumbersThatDoNotReadBecomeZeroAndChaosIsKept) {
     sheet->pressApply();
     EXPECT_NE(ReadFile(etc("example.net.db")).find("chaos\tmx\t0\tmail.example.net."),
               std::string::npos);
+}
+
+// Zone files and BIND 9 refuse a preference above 65535 and a TTL outside
+// 0..2^31-1: such a number is refused with the composed record kept, so that
+// the zone the page writes is one the server loads.
+TEST_F(RecordsPage, AddRefusesNumbersTheZoneFileCannotHold) {
+    struct Case {
+        const char* ttl;
+        const char* preference;
+        const char* refusal; // nullptr when added
+        const char* line;    // after the owner, when added
+    };
+    const Case cases[] = {
+        {"", "65535", nullptr, "\t\tin\tmx\t65535\tmail.example.com"},
+        {"", "65536", "\"65536\" is not a valid preference (0 to 65535) !", nullptr},
+        {"", "-1", "\"-1\" is not a valid preference (0 to 65535) !", nullptr},
+        {"", "abc", nullptr, "\t\tin\tmx\t0\tmail.example.com"},
+        {"-5", "10", "\"-5\" is not a valid time to live (0 to 2147483647) !", nullptr},
+        {"2147483648", "10", "\"2147483648\" is not a valid time to live (0 to 2147483647) !",
+         nullptr},
+        {"2147483647", "10", nullptr, "\t2147483647\tin\tmx\t10\tmail.example.com"},
+    };
+    ChooseZone("EXAMPLE.COM");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ttl) + " " + c.preference);
+        const QString owner = QStringLiteral("mx%1").arg(&c - cases);
+        const std::size_t shown = boxes.messages().size();
+        const int count = list()->count();
+        Compose(owner, "MX");
+        Type(CommonField(BufferItem::Ttl), c.ttl);
+        Type(Field(BufferItem::Preference), c.preference);
+        Type(Field(BufferItem::Data1), "mail.example.com");
+        QTest::mouseClick(rr->addButton(), Qt::LeftButton);
+        if (c.refusal != nullptr) {
+            ASSERT_EQ(boxes.messages().size(), shown + 1);
+            EXPECT_EQ(boxes.lastText(), c.refusal);
+            EXPECT_EQ(list()->count(), count);
+            EXPECT_EQ(PrimaryZone("example.com")->records.GetCount(), count);
+            EXPECT_EQ(ShownText(CommonField(BufferItem::Ttl)), c.ttl);
+            EXPECT_EQ(ShownText(Field(BufferItem::Preference)), c.preference);
+            ChooseZone("EXAMPLE.COM");
+        } else {
+            EXPECT_EQ(boxes.messages().size(), shown);
+            EXPECT_EQ(list()->text(LineOf(owner)), owner + c.line);
+        }
+    }
+    sheet->pressApply();
+    if (!Installed("named-checkzone"))
+        GTEST_SKIP() << "named-checkzone is not installed";
+    const auto check =
+        RunCommand("named-checkzone -i local example.com \"" + etc("example.com.db") + "\" 2>&1");
+    EXPECT_EQ(check.status, 0) << check.output << ReadFile(etc("example.com.db"));
+}
+
+TEST_F(RecordsPage, SaveRefusesAPreferenceTheZoneFileCannotHoldAndKeepsTheSelection) {
+    ChooseZone("EXAMPLE.NET");
+    Compose("mx", "MX");
+    Type(Field(BufferItem::Preference), "10");
+    Type(Field(BufferItem::Data1), "mail.example.org");
+    QTest::mouseClick(rr->addButton(), Qt::LeftButton);
+    const int row = LineOf("mx");
+    ClickLine(row);
+    Type(Field(BufferItem::Preference), "99999");
+    QTest::mouseClick(rr->saveButton(), Qt::LeftButton);
+    EXPECT_EQ(boxes.lastText(), "\"99999\" is not a valid preference (0 to 65535) !");
+    EXPECT_EQ(list()->text(row), "mx\t\tin\tmx\t10\tmail.example.org");
+    EXPECT_EQ(list()->currentSelection(), row);
+    EXPECT_EQ(ShownText(Field(BufferItem::Preference)), "99999");
+
+    Type(Field(BufferItem::Preference), "20");
+    QTest::mouseClick(rr->saveButton(), Qt::LeftButton);
+    EXPECT_EQ(list()->text(row), "mx\t\tin\tmx\t20\tmail.example.org");
 }
 
 TEST_F(RecordsPage, ADefaultTtlShowsEmptyAfterARecordWithItsOwnTtl) {
