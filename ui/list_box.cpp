@@ -1,51 +1,9 @@
 #include "ui/list_box.h"
 
-#include <QPainter>
-#include <QStyle>
-#include <QStyledItemDelegate>
-#include <algorithm>
 
 namespace ui {
 
 namespace {
-
-constexpr int kDefaultTabStop = 32;
-
-// Paints a line's tab-separated parts, each from its tab stop on.
-class TabStopDelegate : public QStyledItemDelegate {
-public:
-    explicit TabStopDelegate(ListBox* list) : QStyledItemDelegate(list), list_(list) {}
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        const QString text = index.data(Qt::DisplayRole).toString();
-        if (!text.contains(QLatin1Char('\t'))) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        QStyleOptionViewItem background = option;
-        initStyleOption(&background, index);
-        background.text.clear();
-        list_->style()->drawControl(QStyle::CE_ItemViewItem, &background, painter, list_);
-
-        const QStringList parts = text.split(QLatin1Char('\t'));
-        const QPalette::ColorRole role =
-            (option.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
-        painter->save();
-        painter->setPen(option.palette.color(role));
-        const QRect area = option.rect.adjusted(2, 0, -2, 0);
-        for (int column = 0; column < parts.size(); ++column) {
-            QRect cell = area.adjusted(list_->tabStopPixels(column), 0, 0, 0);
-            if (column + 1 < parts.size())
-                cell.setRight(area.left() + list_->tabStopPixels(column + 1) - 1);
-            painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, parts[column]);
-        }
-        painter->restore();
-    }
-
-private:
-    ListBox* list_;
-};
 
 // Counts the page's own changes, so that their selection signals are not the user's.
 class PageChange {
@@ -68,7 +26,8 @@ ListBox::ListBox(ItemOrder order, QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Every line is one text line high: the view need not measure each one.
     setUniformItemSizes(true);
-    setItemDelegate(new TabStopDelegate(this));
+    setItemDelegate(
+        new TabColumnsDelegate(this, [this](int column) { return tabStopPixels(column); }));
     connect(this, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { emit lineDoubleClicked(index.row()); });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
@@ -146,22 +105,12 @@ bool ListBox::setCurrentSelection(int index) {
 }
 
 void ListBox::setTabStops(std::vector<int> dialogUnits) {
-    tabStops_ = std::move(dialogUnits);
-    std::sort(tabStops_.begin(), tabStops_.end());
+    tabStops_.set(std::move(dialogUnits));
     viewport()->update();
 }
 
 int ListBox::tabStopPixels(int column) const {
-    if (column <= 0)
-        return 0;
-    int units = 0;
-    if (tabStops_.size() > 1 && column <= static_cast<int>(tabStops_.size()))
-        units = tabStops_[column - 1];
-    else if (tabStops_.size() > 1)
-        units = tabStops_.back() + (column - static_cast<int>(tabStops_.size())) * kDefaultTabStop;
-    else
-        units = column * (tabStops_.empty() ? kDefaultTabStop : tabStops_.front());
-    return units * fontMetrics().averageCharWidth() / 4;
+    return tabStops_.pixels(column, fontMetrics());
 }
 
 QRect ListBox::lineRect(int index) const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ui/item_list.h"
+#include "ui/tab_columns.h"
 
 #include <QListView>
 #include <vector>
@@ -55,8 +56,7 @@ public:
         return setItemData(index, reinterpret_cast<quintptr>(pointer));
     }
 
-    // Tab stops in dialog units (a quarter of the average character width).
-    // One stop repeats at its multiples; none means every 32 units.
+    // Tab stops in dialog units (see TabStops).
     void setTabStops(std::vector<int> dialogUnits);
     // The x position, in pixels from the line's text start, of column `column` (1 = after the
     // first tab).
@@ -75,7 +75,7 @@ signals:
 
 private:
     ItemList* items_;
-    std::vector<int> tabStops_;
+    TabStops tabStops_;
     int pageChanges_ = 0; // nonzero while the page itself changes lines or the selection
 };
 

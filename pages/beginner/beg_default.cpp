@@ -10,18 +10,20 @@
 #include "panel/invocation_state.h"
 #include "platform/ascii.h"
 #include "ui/combo_box.h"
+#include "ui/control_label.h"
 #include "ui/list_box.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <memory>
 #include <optional>
 
-using beginner::LabelFor;
 using beginner::Labelled;
+using ui::LabelFor;
 
 namespace {
 

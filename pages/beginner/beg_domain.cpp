@@ -10,16 +10,18 @@
 #include "pages/beginner/zone_names.h"
 #include "panel/invocation_state.h"
 #include "platform/ascii.h"
+#include "ui/control_label.h"
 #include "ui/radio_group.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
-using beginner::LabelFor;
 using beginner::Labelled;
+using ui::LabelFor;
 
 namespace {
 

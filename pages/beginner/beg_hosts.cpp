@@ -11,18 +11,20 @@
 #include "panel/invocation_state.h"
 #include "platform/ascii.h"
 #include "ui/combo_box.h"
+#include "ui/control_label.h"
 #include "ui/list_box.h"
 
 #include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <memory>
 #include <string_view>
 
-using beginner::LabelFor;
 using beginner::Labelled;
+using ui::LabelFor;
 
 BEGHosts::BEGHosts()
     : CDatabasePage(QStringLiteral("Hosts List"), kHelpContext, DatabaseMode::Beginner), m_dx(this),

@@ -3,14 +3,16 @@
 #include "model/rr_types.h"
 #include "pages/beginner/labelled_control.h"
 #include "ui/combo_box.h"
+#include "ui/control_label.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QVBoxLayout>
 
-using beginner::LabelFor;
 using beginner::Labelled;
+using ui::LabelFor;
 
 namespace {
 

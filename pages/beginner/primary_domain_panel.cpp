@@ -5,15 +5,17 @@
 #include "pages/beginner/labelled_control.h"
 #include "platform/ascii.h"
 #include "platform/settings_store.h"
+#include "ui/control_label.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using beginner::LabelFor;
 using beginner::Labelled;
+using ui::LabelFor;
 
 namespace {
 

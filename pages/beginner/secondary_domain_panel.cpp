@@ -5,16 +5,18 @@
 #include "pages/beginner/beg_domain.h"
 #include "pages/beginner/beginner_messages.h"
 #include "pages/beginner/labelled_control.h"
+#include "ui/control_label.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <memory>
 
-using beginner::LabelFor;
 using beginner::Labelled;
+using ui::LabelFor;
 
 CSecondaryDomainPanel::CSecondaryDomainPanel(BEGDomain& owner, QWidget* parent)
     : CDomainPanel(owner, parent), m_dx(this),

@@ -5,6 +5,8 @@
 // scroll as quickly as ten.
 #pragma once
 
+#include "ui/tab_columns.h"
+
 #include <QListView>
 #include <vector>
 
@@ -27,7 +29,7 @@ public:
     // Selects one line (-1: none) without telling the page.
     bool setCurrentSelection(int index);
 
-    // Tab stops in dialog units (a quarter of the average character width).
+    // Tab stops in dialog units (see ui::TabStops).
     void setTabStops(std::vector<int> dialogUnits);
     int tabStopPixels(int column) const;
 
@@ -42,6 +44,6 @@ signals:
 
 private:
     RecordListModel* model_;
-    std::vector<int> tabStops_;
+    ui::TabStops tabStops_;
     bool settingSelection_ = false;
 };
