@@ -11,7 +11,12 @@
 #include <filesystem>
 #include <mutex>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -145,7 +150,66 @@ void SyncDirectory(const std::string& directory) {
     }
 }
 
-thread_local UndoFileChanges* t_undo = nullptr;
+} // namespace
+
+// What an undo noted of the files its writes change, and the renames a
+// deferring one holds back until its commit.
+class UndoNotes {
+public:
+    explicit UndoNotes(Replacement replacement);
+    ~UndoNotes();
+    UndoNotes(const UndoNotes&) = delete;
+    UndoNotes& operator=(const UndoNotes&) = delete;
+
+    void Keep() { keep_ = true; }
+    CommitResult Commit();
+
+    // Whether `target` was noted already.
+    bool Noted(const std::string& target) const;
+    // Notes what `target`, not noted yet, holds before a write changes it;
+    // false (errno set) when it exists and cannot be read back.
+    bool Note(const std::string& target);
+    // Takes back the last note, of `target`, when its write changed nothing.
+    void Forget(const std::string& target);
+
+    bool Defers() const { return replacement_ == Replacement::Deferred; }
+    // Of a deferring one, before data goes to the open file `fd`: flushing
+    // will cover its file system. False (errno set) on failure.
+    bool Watch(int fd);
+    // Of a deferring one: `temporary` is written and closed, to replace
+    // `target` at the commit (or, unless `replace`, to be linked in beside
+    // it). A later write of the same target takes the earlier one's turn.
+    void Defer(const std::string& temporary, const std::string& target, bool replace);
+
+private:
+    struct Change {
+        std::string target;
+        std::optional<std::string> before; // none: the file did not exist
+    };
+    struct Pending {
+        std::string temporary;
+        std::string target;
+        bool replace = true;
+    };
+    CommitResult CommitPending();
+    void DropPending();
+    void Add(Change change);
+
+    std::vector<Change> changes_;
+    std::unordered_set<std::string> noted_; // the targets of changes_
+    std::vector<Pending> pending_;
+    std::unordered_map<std::string, std::size_t> pendingIndex_; // by target
+    // One descriptor on each file system written to, opened before any data
+    // reached it, so that flushing it reports every write error since.
+    std::vector<std::pair<dev_t, int>> fileSystems_;
+    UndoNotes* outer_;
+    Replacement replacement_;
+    bool keep_ = false;
+};
+
+namespace {
+
+thread_local UndoNotes* t_undo = nullptr;
 
 WriteResult Failed(int error, bool createFailed = false) {
     return WriteResult{false, error, createFailed};
@@ -166,7 +230,7 @@ bool TakeName(const std::string& temporary, const std::string& target, bool repl
 
 // Renames a finished temporary file into place, noting in `undo`, if any,
 // what the target held. Answers 0, or the errno with the temporary removed.
-int Replace(UndoFileChanges* undo, const std::string& temporary, const std::string& target,
+int Replace(UndoNotes* undo, const std::string& temporary, const std::string& target,
             bool replace) {
     if (undo != nullptr && undo->Noted(target)) {
         undo = nullptr;
@@ -215,7 +279,7 @@ WriteResult Write(const std::string& given, const std::string& tempPath,
         ::unlink(temporary.c_str());
         return Failed(error);
     };
-    UndoFileChanges* const undo = t_undo;
+    UndoNotes* const undo = t_undo;
     const bool deferred = undo != nullptr && undo->Defers();
     if (::fchmod(fd, ModeFor(target, mode) & ~(0444 & ~readBits)) != 0 ||
         (deferred && !undo->Watch(fd))) {
@@ -286,11 +350,23 @@ WriteResult CreateFileAtomically(const std::string& target, std::string_view con
 }
 
 UndoFileChanges::UndoFileChanges(Replacement replacement)
-    : outer_(t_undo), replacement_(replacement) {
+    : notes_(std::make_unique<UndoNotes>(replacement)) {}
+
+UndoFileChanges::~UndoFileChanges() = default;
+
+void UndoFileChanges::Keep() {
+    notes_->Keep();
+}
+
+CommitResult UndoFileChanges::Commit() {
+    return notes_->Commit();
+}
+
+UndoNotes::UndoNotes(Replacement replacement) : outer_(t_undo), replacement_(replacement) {
     t_undo = this;
 }
 
-UndoFileChanges::~UndoFileChanges() {
+UndoNotes::~UndoNotes() {
     DropPending();
     if (keep_) {
         t_undo = outer_;
@@ -313,7 +389,7 @@ UndoFileChanges::~UndoFileChanges() {
     t_undo = outer_;
 }
 
-CommitResult UndoFileChanges::Commit() {
+CommitResult UndoNotes::Commit() {
     const CommitResult result = CommitPending();
     DropPending();
     if (result.ok) {
@@ -322,7 +398,7 @@ CommitResult UndoFileChanges::Commit() {
     return result;
 }
 
-CommitResult UndoFileChanges::CommitPending() {
+CommitResult UndoNotes::CommitPending() {
     if (pending_.empty()) {
         return {true, 0, {}};
     }
@@ -355,7 +431,7 @@ CommitResult UndoFileChanges::CommitPending() {
     return {true, 0, {}};
 }
 
-bool UndoFileChanges::Watch(int fd) {
+bool UndoNotes::Watch(int fd) {
     struct stat status {};
     if (::fstat(fd, &status) != 0) {
         return false;
@@ -383,7 +459,7 @@ std::string SameFileKey(const std::string& path) {
 
 } // namespace
 
-void UndoFileChanges::Defer(const std::string& temporary, const std::string& target, bool replace) {
+void UndoNotes::Defer(const std::string& temporary, const std::string& target, bool replace) {
     const auto [found, added] = pendingIndex_.try_emplace(SameFileKey(target), pending_.size());
     if (added) {
         pending_.push_back({temporary, target, replace});
@@ -398,7 +474,7 @@ void UndoFileChanges::Defer(const std::string& temporary, const std::string& tar
 
 // The temporary files not committed go, and with them the descriptors kept
 // for flushing.
-void UndoFileChanges::DropPending() {
+void UndoNotes::DropPending() {
     for (const Pending& file : pending_) {
         ::unlink(file.temporary.c_str());
     }
@@ -410,16 +486,16 @@ void UndoFileChanges::DropPending() {
     fileSystems_.clear();
 }
 
-bool UndoFileChanges::Noted(const std::string& target) const {
+bool UndoNotes::Noted(const std::string& target) const {
     return noted_.count(SameFileKey(target)) != 0;
 }
 
-void UndoFileChanges::Add(Change change) {
+void UndoNotes::Add(Change change) {
     noted_.insert(SameFileKey(change.target));
     changes_.push_back(std::move(change));
 }
 
-bool UndoFileChanges::Note(const std::string& target) {
+bool UndoNotes::Note(const std::string& target) {
     struct stat status {};
     if (::lstat(target.c_str(), &status) != 0) {
         if (errno != ENOENT) {
@@ -436,7 +512,7 @@ bool UndoFileChanges::Note(const std::string& target) {
     return true;
 }
 
-void UndoFileChanges::Forget(const std::string& target) {
+void UndoNotes::Forget(const std::string& target) {
     if (!changes_.empty() && changes_.back().target == target) {
         noted_.erase(SameFileKey(target));
         changes_.pop_back();

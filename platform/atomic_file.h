@@ -8,14 +8,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
-#include <unordered_map>
-#include <unordered_set>
-#include <utility>
-#include <vector>
 
 namespace platform {
 
@@ -67,6 +63,9 @@ struct CommitResult {
     std::string target;
 };
 
+// The bookkeeping of an UndoFileChanges, known only to the writes above.
+class UndoNotes;
+
 // While one lives, the writes above on its thread note what each file they
 // replace or create held before. Unless kept, it puts every such file back
 // when it goes (one that was created is removed), so that a save of several
@@ -85,53 +84,14 @@ public:
     UndoFileChanges(const UndoFileChanges&) = delete;
     UndoFileChanges& operator=(const UndoFileChanges&) = delete;
 
-    void Keep() { keep_ = true; }
+    void Keep();
     // Of a deferring one: puts the written files in place and keeps them. On
     // failure the files renamed so far are put back when it goes, and the
     // others never replace their targets.
     CommitResult Commit();
 
-    // Whether `target` was noted already.
-    bool Noted(const std::string& target) const;
-    // Notes what `target`, not noted yet, holds before a write changes it;
-    // false (errno set) when it exists and cannot be read back.
-    bool Note(const std::string& target);
-    // Takes back the last note, of `target`, when its write changed nothing.
-    void Forget(const std::string& target);
-
-    bool Defers() const { return replacement_ == Replacement::Deferred; }
-    // Of a deferring one, before data goes to the open file `fd`: flushing
-    // will cover its file system. False (errno set) on failure.
-    bool Watch(int fd);
-    // Of a deferring one: `temporary` is written and closed, to replace
-    // `target` at the commit (or, unless `replace`, to be linked in beside
-    // it). A later write of the same target takes the earlier one's turn.
-    void Defer(const std::string& temporary, const std::string& target, bool replace);
-
 private:
-    struct Change {
-        std::string target;
-        std::optional<std::string> before; // none: the file did not exist
-    };
-    struct Pending {
-        std::string temporary;
-        std::string target;
-        bool replace = true;
-    };
-    CommitResult CommitPending();
-    void DropPending();
-    void Add(Change change);
-
-    std::vector<Change> changes_;
-    std::unordered_set<std::string> noted_; // the targets of changes_
-    std::vector<Pending> pending_;
-    std::unordered_map<std::string, std::size_t> pendingIndex_; // by target
-    // One descriptor on each file system written to, opened before any data
-    // reached it, so that flushing it reports every write error since.
-    std::vector<std::pair<dev_t, int>> fileSystems_;
-    UndoFileChanges* outer_;
-    Replacement replacement_;
-    bool keep_ = false;
+    std::unique_ptr<UndoNotes> notes_;
 };
 
 // A fault-injection seam for tests: the n-th operation of a kind (counted from
