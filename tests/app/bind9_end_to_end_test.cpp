@@ -63,13 +63,7 @@ protected:
     void TearDown() override {
         // The boot reader entered the root, which goes with the fixture.
         fs::current_path(fs::temp_directory_path());
-        if (root_.empty() || !fs::exists(State("named.pid")))
-            return;
-        Corvane("bind9 stop");
-        std::ifstream file(State("named.pid"));
-        long pid = 0;
-        if (file >> pid && pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0)
-            ::kill(static_cast<pid_t>(pid), SIGKILL);
+        testing_support::StopServerOf(root_);
     }
 
     testing_support::CommandResult Corvane(const std::string& arguments) const {

@@ -80,14 +80,7 @@ protected:
     void TearDown() override {
         platform::SetServiceTimingForTesting(platform::ServiceTiming{});
         platform::ResetServiceStateForTesting();
-        const std::string pidFile = root_ + "/system32/config/bind9/named.pid";
-        if (!fs::exists(pidFile))
-            return;
-        Corvane("bind9 stop");
-        std::ifstream file(pidFile);
-        long pid = 0;
-        if (file >> pid && pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0)
-            ::kill(static_cast<pid_t>(pid), SIGKILL);
+        testing_support::StopServerOf(root_);
     }
 
     testing_support::CommandResult Corvane(const std::string& arguments) const {

@@ -199,6 +199,17 @@ std::string CorvaneCommand() {
     return "\"" + CorvaneTool() + "\"";
 }
 
+void StopServerOf(const std::string& root) {
+    const std::string pidFile = root + "/system32/config/bind9/named.pid";
+    if (root.empty() || !std::filesystem::exists(pidFile))
+        return;
+    RunCommand(CorvaneCommand() + " bind9 stop --root \"" + root + "\" >/dev/null 2>&1");
+    std::ifstream file(pidFile);
+    long pid = 0;
+    if (file >> pid && pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0)
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+}
+
 bool Installed(const std::string& program) {
     return RunCommand("PATH=\"$PATH:/usr/sbin:/sbin\" command -v " + program + " >/dev/null")
                .status == 0;

@@ -90,6 +90,10 @@ std::string CorvaneTool();
 // The same, quoted for a command line.
 std::string CorvaneCommand();
 
+// Ends the named that `corvane bind9` started for the machine root `root`, if
+// one runs: asked to stop, then killed; a test's server never outlives it.
+void StopServerOf(const std::string& root);
+
 // Whether `program` is on the PATH, the system directories added.
 bool Installed(const std::string& program);
 // A loopback port free for UDP and TCP at the moment, the kernel's choice.

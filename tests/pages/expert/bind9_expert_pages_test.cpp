@@ -171,13 +171,7 @@ protected:
         platform::SetServiceTimingForTesting(platform::ServiceTiming{});
         platform::ResetServiceStateForTesting();
         fs::current_path(fs::temp_directory_path());
-        if (root_.empty() || !fs::exists(State("named.pid")))
-            return;
-        Corvane("bind9 stop");
-        std::ifstream file(State("named.pid"));
-        long pid = 0;
-        if (file >> pid && pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0)
-            ::kill(static_cast<pid_t>(pid), SIGKILL);
+        testing_support::StopServerOf(root_);
     }
 
     testing_support::CommandResult Corvane(const std::string& arguments) const {

@@ -49,14 +49,7 @@ protected:
 
     void TearDown() override {
         fs::current_path(fs::temp_directory_path());
-        const std::string pidFile = root_ + "/system32/config/bind9/named.pid";
-        if (!fs::exists(pidFile))
-            return;
-        Corvane("bind9 stop");
-        std::ifstream file(pidFile);
-        long pid = 0;
-        if (file >> pid && pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0)
-            ::kill(static_cast<pid_t>(pid), SIGKILL);
+        testing_support::StopServerOf(root_);
     }
 
     testing_support::CommandResult Corvane(const std::string& arguments) const {
