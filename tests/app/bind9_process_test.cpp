@@ -128,6 +128,9 @@ TEST_F(Bind9Processes, AStopThatIsIgnoredEndsWithItsAllowance) {
 // A named that goes to the background but never opens its control channel is
 // not reported started: it is stopped again.
 TEST_F(Bind9Processes, AServerThatNeverAnswersItsControlChannelIsStoppedAgain) {
+    // Alone on its loopback, so that no other test's server takes its ports.
+    if (!testing_support::EnterPrivateLoopback())
+        GTEST_SKIP() << "needs a network namespace of its own";
     Script(dir_.file("daemon/named"), "while :; do sleep 1; done\n");
     Script(bin_ + "/named", "\"" + dir_.file("daemon/named") + "\" >/dev/null 2>&1 &\necho $! >\"" +
                                 State("named.pid") + "\"\n");

@@ -11,14 +11,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <net/if.h>
 #include <netinet/in.h>
 #include <optional>
+#include <sched.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -197,6 +201,29 @@ std::string CorvaneTool() {
 
 std::string CorvaneCommand() {
     return "\"" + CorvaneTool() + "\"";
+}
+
+bool EnterPrivateLoopback(const char* extraAddress) {
+    if (::unshare(CLONE_NEWNET) != 0)
+        return false;
+    const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+    if (socket < 0)
+        return false;
+    ifreq loopback{};
+    std::strncpy(loopback.ifr_name, "lo", IFNAMSIZ - 1);
+    bool ready = ::ioctl(socket, SIOCGIFFLAGS, &loopback) == 0;
+    loopback.ifr_flags |= IFF_UP | IFF_RUNNING;
+    ready = ready && ::ioctl(socket, SIOCSIFFLAGS, &loopback) == 0;
+    if (ready && extraAddress != nullptr) {
+        ifreq alias{};
+        std::strncpy(alias.ifr_name, "lo:1", IFNAMSIZ - 1);
+        auto* address = reinterpret_cast<sockaddr_in*>(&alias.ifr_addr);
+        address->sin_family = AF_INET;
+        ready = ::inet_pton(AF_INET, extraAddress, &address->sin_addr) == 1 &&
+                ::ioctl(socket, SIOCSIFADDR, &alias) == 0;
+    }
+    ::close(socket);
+    return ready;
 }
 
 void StopServerOf(const std::string& root) {

@@ -90,6 +90,11 @@ std::string CorvaneTool();
 // The same, quoted for a command line.
 std::string CorvaneCommand();
 
+// Moves this process, and what it runs from then on, into a network namespace
+// of its own with its loopback up (and `extraAddress` on it too, when given):
+// no server of another test can answer there. False when that is not allowed.
+bool EnterPrivateLoopback(const char* extraAddress = nullptr);
+
 // Ends the named that `corvane bind9` started for the machine root `root`, if
 // one runs: asked to stop, then killed; a test's server never outlives it.
 void StopServerOf(const std::string& root);

@@ -13,14 +13,9 @@
 #include "panel/invocation_state.h"
 #include "panel/service_channel.h"
 
-#include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
-#include <cstring>
 #include <fstream>
-#include <net/if.h>
-#include <sched.h>
-#include <sys/ioctl.h>
 #include <thread>
 #include <unistd.h>
 
@@ -37,29 +32,6 @@ using testing_support::WriteFile;
 
 const char* const kMasterAddress = "127.0.0.2";
 const std::string kTool = testing_support::CorvaneTool();
-
-// Moves this process into a new network namespace, brings its loopback up
-// and gives it the master's address too.
-bool PrivateLoopback() {
-    if (::unshare(CLONE_NEWNET) != 0)
-        return false;
-    const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
-    if (socket < 0)
-        return false;
-    ifreq loopback{};
-    std::strncpy(loopback.ifr_name, "lo", IFNAMSIZ - 1);
-    bool ready = ::ioctl(socket, SIOCGIFFLAGS, &loopback) == 0;
-    loopback.ifr_flags |= IFF_UP | IFF_RUNNING;
-    ready = ready && ::ioctl(socket, SIOCSIFFLAGS, &loopback) == 0;
-    ifreq alias{};
-    std::strncpy(alias.ifr_name, "lo:1", IFNAMSIZ - 1);
-    auto* address = reinterpret_cast<sockaddr_in*>(&alias.ifr_addr);
-    address->sin_family = AF_INET;
-    ready = ready && ::inet_pton(AF_INET, kMasterAddress, &address->sin_addr) == 1 &&
-            ::ioctl(socket, SIOCSIFADDR, &alias) == 0;
-    ::close(socket);
-    return ready;
-}
 
 template <class Condition> bool Eventually(Condition condition) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -146,7 +118,7 @@ protected:
             !Installed("named-checkconf") || !fs::exists(kTool))
             GTEST_SKIP() << "BIND 9 (named, rndc, dig, named-checkconf) or the corvane tool is "
                             "not there";
-        if (!PrivateLoopback())
+        if (!testing_support::EnterPrivateLoopback(kMasterAddress))
             GTEST_SKIP() << "no network namespace of our own with the address " << kMasterAddress;
         const auto init = Corvane("init");
         ASSERT_EQ(init.status, 0) << init.output;
