@@ -79,4 +79,12 @@ TEST(AccessibleNames, EveryControlOfTheAdvancedPanelIsNamedByItsLabel) {
         EXPECT_NE(std::find(named.begin(), named.end(), name), named.end()) << name;
 }
 
+TEST(AccessibleNames, EveryControlOfTheBeginnerPanelIsNamedByItsLabel) {
+    testing_support::ServiceRoot root;
+    root.copyDemoDatabase();
+    const std::vector<std::string> named = CheckNames(CallDNSBeginnerPanel);
+    for (const char* name : {"Domain to modify :", "Host names", "Host name", "IP Address"})
+        EXPECT_NE(std::find(named.begin(), named.end(), name), named.end()) << name;
+}
+
 } // namespace
