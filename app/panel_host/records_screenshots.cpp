@@ -36,11 +36,11 @@ int ShootPage(MyPropSheet& sheet, ADV_rr& page, const QDir& out) {
     Choose(page.zoneSelector(), page.zoneSelector()->currentIndex());
     Choose(page.commonPanel()->classList(), 0);
     int number = 1;
-    for (const RecordPanelSpec& spec : TypePanelSpecs()) {
-        Choose(page.commonPanel()->typeList(), spec.types.front());
+    for (const RecordPanelRow& panelRow : TypePanelRows()) {
+        Choose(page.commonPanel()->typeList(), panelRow.types.front());
         const QString name = QStringLiteral("records-%1-%2.png")
                                  .arg(number++, 2, 10, QLatin1Char('0'))
-                                 .arg(QString::fromLatin1(spec.className).toLower());
+                                 .arg(QString::fromLatin1(panelRow.className).toLower());
         written += Save(sheet, out, name);
     }
     return written;
@@ -49,7 +49,7 @@ int ShootPage(MyPropSheet& sheet, ADV_rr& page, const QDir& out) {
 } // namespace
 
 int RecordsScreenshotCount() {
-    return static_cast<int>(TypePanelSpecs().size()) + 1;
+    return static_cast<int>(TypePanelRows().size()) + 1;
 }
 
 int WriteRecordsScreenshots(const QDir& out) {

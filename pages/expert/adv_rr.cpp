@@ -39,8 +39,8 @@ void Refuse(const QString& message, const std::string& text) {
 // panel shown later is squeezed.
 QSize LargestTypePanel() {
     QSize size;
-    for (const RecordPanelSpec& spec : TypePanelSpecs())
-        size = size.expandedTo(CRecordPanel(spec).sizeHint());
+    for (const RecordPanelRow& panelRow : TypePanelRows())
+        size = size.expandedTo(CRecordPanel(panelRow).sizeHint());
     return size;
 }
 
@@ -183,13 +183,13 @@ bool ADV_rr::TransferFromPanels() {
         taken = false;
     // The common panel holds name and TTL, the type panel the data: each
     // gives the items it shows.
-    for (const PanelControl& control : m_commonPanel->spec().controls) {
+    for (const PanelControl& control : m_commonPanel->panelRow().controls) {
         if (control.item != BufferItem::None)
             m_buffer[control.item] =
                 m_commonPanel->m_texts[static_cast<int>(control.item)].toStdString();
     }
     if (type != nullptr) {
-        for (const PanelControl& control : type->spec().controls) {
+        for (const PanelControl& control : type->panelRow().controls) {
             if (control.item != BufferItem::None)
                 m_buffer[control.item] =
                     type->m_texts[static_cast<int>(control.item)].toStdString();
@@ -202,8 +202,8 @@ bool ADV_rr::TransferFromPanels() {
 
 void ADV_rr::ShowTypePanel() {
     ClearTypePanel();
-    if (const RecordPanelSpec* spec = FindTypePanelSpec(m_buffer.typeIndex)) {
-        m_typeSlot.show(std::make_unique<CRecordPanel>(*spec));
+    if (const RecordPanelRow* panelRow = FindTypePanelRow(m_buffer.typeIndex)) {
+        m_typeSlot.show(std::make_unique<CRecordPanel>(*panelRow));
         m_typeStack->setCurrentWidget(m_typeArea);
     }
     TransferToPanels();

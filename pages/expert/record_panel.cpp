@@ -55,12 +55,12 @@ ui::ComboBox* MakeList(ControlKind kind) {
 
 } // namespace
 
-CRecordPanel::CRecordPanel(const RecordPanelSpec& spec, QWidget* parent)
-    : ui::ChildPanel(parent), spec_(spec) {
-    setObjectName(QString::fromLatin1(spec.className));
-    auto* group = new QGroupBox(QString::fromLatin1(spec.groupText), this);
+CRecordPanel::CRecordPanel(const RecordPanelRow& panelRow, QWidget* parent)
+    : ui::ChildPanel(parent), panelRow_(panelRow) {
+    setObjectName(QString::fromLatin1(panelRow.className));
+    auto* group = new QGroupBox(QString::fromLatin1(panelRow.groupText), this);
     auto* grid = new QGridLayout(group);
-    for (const PanelControl& control : spec.controls) {
+    for (const PanelControl& control : panelRow.controls) {
         const int row = grid->rowCount();
         const QString text = QString::fromLatin1(control.label);
         if (control.kind == ControlKind::Note) {
@@ -79,7 +79,7 @@ CRecordPanel::CRecordPanel(const RecordPanelSpec& spec, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(group);
-    if (spec.disabled)
+    if (panelRow.disabled)
         setEnabled(false);
 }
 
@@ -132,7 +132,7 @@ bool CRecordPanel::UpdateData(bool saveAndValidate) {
 }
 
 CCommonRecordPanel::CCommonRecordPanel(QWidget* parent)
-    : CRecordPanel(CommonPanelSpec(), parent), m_classList(list(ControlKind::ClassList)),
+    : CRecordPanel(CommonPanelRow(), parent), m_classList(list(ControlKind::ClassList)),
       m_typeList(list(ControlKind::TypeList)) {
     m_exchange.comboIndex(m_classList, m_nClassIndex);
     m_exchange.comboIndex(m_typeList, m_nTypeIndex);

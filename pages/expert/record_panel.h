@@ -20,9 +20,9 @@ class CRecordPanel : public ui::ChildPanel {
     Q_OBJECT
 
 public:
-    explicit CRecordPanel(const RecordPanelSpec& spec, QWidget* parent = nullptr);
+    explicit CRecordPanel(const RecordPanelRow& panelRow, QWidget* parent = nullptr);
 
-    const RecordPanelSpec& spec() const { return spec_; }
+    const RecordPanelRow& panelRow() const { return panelRow_; }
     // The control that shows a buffer item, or null.
     QWidget* control(BufferItem item) const;
 
@@ -47,7 +47,7 @@ private:
     QWidget* MakeControl(const PanelControl& control);
     void Bind(const Bound& entry);
 
-    const RecordPanelSpec& spec_;
+    const RecordPanelRow& panelRow_;
     std::vector<Bound> bound_;
 };
 

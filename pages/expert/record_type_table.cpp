@@ -13,7 +13,7 @@ const char* const kObsoleteNote =
     "Obsolete, MUST BE Converted To MX Record.  You will not be able to edit the data shown "
     "as they should converted as soon as possible.";
 
-std::vector<RecordPanelSpec> MakeTypePanels() {
+std::vector<RecordPanelRow> MakeTypePanels() {
     return {
         {{kTypeSoa},
          "CSoaRecordPanel",
@@ -174,27 +174,28 @@ std::vector<RecordPanelSpec> MakeTypePanels() {
 
 } // namespace
 
-const RecordPanelSpec& CommonPanelSpec() {
-    static const RecordPanelSpec spec{{},
-                                      "CCommonRecordPanel",
-                                      272,
-                                      "Common",
-                                      {{1159, " Name", K::Edit, B::Name},
-                                       {1033, " Time To Live", K::Edit, B::Ttl},
-                                       {1113, " Class", K::ClassList, B::None},
-                                       {1114, " Record Type", K::TypeList, B::None}}};
-    return spec;
+const RecordPanelRow& CommonPanelRow() {
+    static const RecordPanelRow panelRow{{},
+                                         "CCommonRecordPanel",
+                                         272,
+                                         "Common",
+                                         {{1159, " Name", K::Edit, B::Name},
+                                          {1033, " Time To Live", K::Edit, B::Ttl},
+                                          {1113, " Class", K::ClassList, B::None},
+                                          {1114, " Record Type", K::TypeList, B::None}}};
+    return panelRow;
 }
 
-const std::vector<RecordPanelSpec>& TypePanelSpecs() {
-    static const std::vector<RecordPanelSpec> specs = MakeTypePanels();
-    return specs;
+const std::vector<RecordPanelRow>& TypePanelRows() {
+    static const std::vector<RecordPanelRow> panelRows = MakeTypePanels();
+    return panelRows;
 }
 
-const RecordPanelSpec* FindTypePanelSpec(int typeCode) {
-    for (const RecordPanelSpec& spec : TypePanelSpecs()) {
-        if (std::find(spec.types.begin(), spec.types.end(), typeCode) != spec.types.end())
-            return &spec;
+const RecordPanelRow* FindTypePanelRow(int typeCode) {
+    for (const RecordPanelRow& panelRow : TypePanelRows()) {
+        if (std::find(panelRow.types.begin(), panelRow.types.end(), typeCode) !=
+            panelRow.types.end())
+            return &panelRow;
     }
     return nullptr;
 }

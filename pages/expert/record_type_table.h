@@ -43,7 +43,7 @@ struct PanelControl {
     int limit = 0; // most characters of an edit, 0 for no limit
 };
 
-struct RecordPanelSpec {
+struct RecordPanelRow {
     std::vector<int> types; // the record types the panel is shown for
     const char* className;
     int dialog;
@@ -53,11 +53,11 @@ struct RecordPanelSpec {
 };
 
 // The common panel: name, time to live, class and record type.
-const RecordPanelSpec& CommonPanelSpec();
-// Every type panel, in the order of their dialogs' description.
-const std::vector<RecordPanelSpec>& TypePanelSpecs();
+const RecordPanelRow& CommonPanelRow();
+// Every type panel, in the order of their dialog numbers.
+const std::vector<RecordPanelRow>& TypePanelRows();
 // The type panel of a record type code, or null (no selection, NSAP PTR, SA).
-const RecordPanelSpec* FindTypePanelSpec(int typeCode);
+const RecordPanelRow* FindTypePanelRow(int typeCode);
 
 // The entries of the AFSDB sub-type list.
 const std::vector<const char*>& AfsdbSubtypes();

@@ -278,14 +278,14 @@ TEST_F(RecordsPage, EachTypeGetsItsPanelAndNsapPtrAndSaNone) {
         EXPECT_EQ(rr->typePanel()->isEnabled(), c.editable) << c.type;
     }
     // Every field of every panel is named by its label, as a screen reader reads it.
-    for (const RecordPanelSpec& spec : TypePanelSpecs()) {
-        ChooseType(QString::fromLatin1(FindRecordType(spec.types.front())->label));
-        ASSERT_EQ(rr->typePanel()->objectName(), spec.className);
+    for (const RecordPanelRow& panelRow : TypePanelRows()) {
+        ChooseType(QString::fromLatin1(FindRecordType(panelRow.types.front())->label));
+        ASSERT_EQ(rr->typePanel()->objectName(), panelRow.className);
         for (QWidget* field : rr->typePanel()->findChildren<QWidget*>()) {
             const bool input = qobject_cast<QLineEdit*>(field) || qobject_cast<QComboBox*>(field) ||
                                qobject_cast<QPlainTextEdit*>(field);
             if (input && field->parentWidget()->inherits("QGroupBox")) {
-                EXPECT_FALSE(field->accessibleName().isEmpty()) << spec.className;
+                EXPECT_FALSE(field->accessibleName().isEmpty()) << panelRow.className;
             }
         }
     }
